@@ -1,0 +1,390 @@
+#include "cli/session.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <utility>
+#include <variant>
+
+#include "cli/script.h"
+#include "core/app.h"
+
+namespace ketu {
+
+namespace {
+
+// Number of arguments each step takes.
+const std::map<std::string, int, std::less<>> kStepArity{
+    {"menu", 1},       {"set", 2},      {"mode", 1},         {"lang", 0},          {"decimals", 2},
+    {"open", 1},       {"save", 0},     {"save-as", 1},      {"new-xi", 0},        {"new-all", 0},
+    {"column", 1},     {"select", 1},   {"edit-mode", 1},    {"value", 1},         {"delete", 0},
+    {"show", 0},       {"graph", 1},    {"print-table", 1},  {"print-graph", 1},   {"time", 1},
+};
+
+// The window side of a headless session: boxes become lines on standard
+// error, questions are answered Yes then No, file dialogs return the path
+// the step gave.
+class CliPort : public UiPort {
+ public:
+  explicit CliPort(std::ostream& err) : err_(err) {}
+
+  void ShowError(const std::string& text) override {
+    err_ << "error: " << text << "\n";
+    ++errors;
+  }
+  void ShowInfo(const std::string& text) override { err_ << "info: " << text << "\n"; }
+  Answer Ask(const std::string&) override { return questionsThisStep++ == 0 ? Answer::Yes : Answer::No; }
+  std::optional<std::string> ChooseFileToOpen() override { return std::exchange(pendingOpen, std::nullopt); }
+  std::optional<std::string> ChooseFileToSave() override {
+    if (!pendingSave) askedForSaveName = true;
+    return std::exchange(pendingSave, std::nullopt);
+  }
+  void OpenHelp(const std::string&, const std::string&) override {}
+
+  void StartStep() {
+    questionsThisStep = 0;
+    askedForSaveName = false;
+    pendingOpen.reset();
+    pendingSave.reset();
+  }
+
+  int errors = 0;
+  int questionsThisStep = 0;
+  bool askedForSaveName = false;
+  std::optional<std::string> pendingOpen, pendingSave;
+
+ private:
+  std::ostream& err_;
+};
+
+std::optional<long long> ParseInteger(const std::string& text) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::string JsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          static const char* hex = "0123456789abcdef";
+          out += "\\u00";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonNumber(double v) {
+  if (v == NO_VALUE || !std::isfinite(v)) return "null";
+  char buffer[32];
+  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return ec == std::errc() ? std::string(buffer, ptr) : "null";
+}
+
+void ShowText(const App& app, std::ostream& out) {
+  out << app.view.titleText << "\n";
+  for (const GridRow& row : app.view.grid)
+    out << row.name << " | " << row.symbol << " | " << row.equals << " | " << row.value << " | " << row.input << "\n";
+}
+
+void ShowJson(const App& app, std::ostream& out) {
+  out << "{\"title\": " << JsonString(app.title)
+      << ", \"language\": " << (app.language == Language::English ? "\"en\"" : "\"cs\"")
+      << ", \"mode\": " << (app.Sample() ? "\"sample\"" : "\"statistics\"")
+      << ", \"graph\": " << (app.view.graphEnabled ? "true" : "false") << ", \"rows\": [";
+  for (std::size_t r = 0; r < app.view.grid.size(); ++r) {
+    const GridRow& row = app.view.grid[r];
+    if (r > 0) out << ", ";
+    out << "{\"no\": " << row.entry << ", \"name\": " << JsonString(row.name)
+        << ", \"symbol\": " << JsonString(row.symbol) << ", \"equals\": " << (row.equals.empty() ? "false" : "true")
+        << ", \"value\": " << JsonNumber(app.reg[row.entry].value) << ", \"text\": " << JsonString(row.value)
+        << ", \"input\": " << (row.input.empty() ? "false" : "true") << "}";
+  }
+  out << "]}\n";
+}
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The grid row that shows ENTRY (`#N` or a registered symbol), or an explanation.
+std::variant<int, std::string> FindRow(const App& app, const std::string& entryText) {
+  const int rows = static_cast<int>(app.view.grid.size());
+  if (!entryText.empty() && entryText[0] == '#') {
+    const std::optional<long long> number = ParseInteger(entryText.substr(1));
+    if (!number) return "set: bad entry number " + entryText;
+    for (int r = 0; r < rows; ++r)
+      if (app.view.grid[r].entry == *number) return r;
+    return "set: entry " + entryText + " is not shown in the current view";
+  }
+  int found = -1;
+  for (int r = 0; r < rows; ++r) {
+    const int entry = app.view.grid[r].entry;
+    if (entry == P::Empty || Trimmed(ParameterRegistry::RegisteredSymbol(entry)) != entryText) continue;
+    if (found >= 0 && app.view.grid[found].entry != entry)
+      return "set: several rows show the symbol " + entryText + "; give the entry as #N";
+    if (found < 0) found = r;
+  }
+  if (found < 0) return "set: no row of the current view shows " + entryText;
+  return found;
+}
+
+class Session {
+ public:
+  Session(const CliOptions& options, const Renderers& renderers, std::ostream& out, std::ostream& err)
+      : options_(options), renderers_(renderers), out_(out), err_(err), port_(err),
+        app_(port_, options.seed ? *options.seed : ClockSeed()) {}
+
+  int Run(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      port_.StartStep();
+      const int status = RunStep(step);
+      if (status != EXIT_OK) return status;
+    }
+    return port_.errors > 0 ? EXIT_ERROR_SHOWN : EXIT_OK;
+  }
+
+ private:
+  static std::uint64_t ClockSeed() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+
+  int Fail(const std::string& why) {
+    err_ << "ketu-cli: " << why << "\n";
+    return EXIT_MALFORMED;
+  }
+
+  bool DataEditing() const { return app_.view.dataEditingEnabled; }
+
+  int RunStep(const Step& step) {
+    const std::string& name = step[0];
+    const auto arg = [&](std::size_t i) -> const std::string& { return step[i]; };
+    if (name == "menu") {
+      if (!app_.HasMenuItem(arg(1))) return Fail("menu: no menu item runs a computation named " + arg(1));
+      app_.MenuCommand(arg(1));
+    } else if (name == "set") {
+      return Set(arg(1), arg(2));
+    } else if (name == "mode") {
+      if (arg(1) != "sample" && arg(1) != "statistics") return Fail("mode: expected sample or statistics");
+      if (!app_.view.modeSwitchEnabled) return Fail("mode: the calculation-mode switch is disabled");
+      app_.ModeSwitchClicked(arg(1) == "sample" ? CalcMode::Sample : CalcMode::Statistics);
+    } else if (name == "lang") {
+      app_.SwitchLanguage();
+    } else if (name == "decimals") {
+      return Decimals(arg(1), arg(2));
+    } else if (name == "open") {
+      port_.pendingOpen = arg(1);
+      app_.Open();
+    } else if (name == "save") {
+      app_.Save();
+      if (port_.askedForSaveName) return Fail("save: the program asks for a file name here; use save-as PATH");
+    } else if (name == "save-as") {
+      port_.pendingSave = arg(1);
+      app_.SaveAs();
+    } else if (name == "new-xi") {
+      app_.NewXi();
+      if (port_.askedForSaveName) return Fail("new-xi: unexpected file dialog");
+    } else if (name == "new-all") {
+      app_.NewAll();
+    } else if (name == "column") {
+      return Column(arg(1));
+    } else if (name == "select") {
+      const std::optional<long long> line = ParseInteger(arg(1));
+      if (!DataEditing()) return Fail("select: the value list is disabled");
+      if (!line || *line < 1 || *line > static_cast<long long>(app_.view.listLines.size()))
+        return Fail("select: no line " + arg(1) + " in the value list");
+      app_.SelectListLine(static_cast<int>(*line));
+    } else if (name == "edit-mode") {
+      if (!DataEditing()) return Fail("edit-mode: the edit-mode group is disabled");
+      if (arg(1) == "add") app_.SetEditMode(EditMode::Add);
+      else if (arg(1) == "under") app_.SetEditMode(EditMode::AddUnder);
+      else if (arg(1) == "change") app_.SetEditMode(EditMode::Change);
+      else return Fail("edit-mode: expected add, under or change");
+    } else if (name == "value") {
+      if (!DataEditing()) return Fail("value: the value editor is disabled");
+      app_.SetValueEditorText(arg(1));
+      app_.StoreEditedValue();
+    } else if (name == "delete") {
+      if (!DataEditing()) return Fail("delete: the Delete button is disabled");
+      app_.DeleteSelectedValue();
+    } else if (name == "show") {
+      if (options_.json)
+        ShowJson(app_, out_);
+      else
+        ShowText(app_, out_);
+    } else if (name == "graph" || name == "print-graph") {
+      if (!app_.view.graphEnabled) return Fail(name + ": the Graph button is disabled");
+      return Render(name == "graph" ? renderers_.graphPng : renderers_.graphPdf, name, arg(1));
+    } else if (name == "print-table") {
+      return Render(renderers_.tablePdf, name, arg(1));
+    } else if (name == "time") {
+      return Time(arg(1));
+    } else {
+      return Fail("unknown step " + name);
+    }
+    return EXIT_OK;
+  }
+
+  int Set(const std::string& entryText, const std::string& text) {
+    const std::variant<int, std::string> found = FindRow(app_, entryText);
+    if (const std::string* why = std::get_if<std::string>(&found)) return Fail(*why);
+    const int row = std::get<int>(found);
+    if (!app_.reg[app_.view.grid[row].entry].input)
+      return Fail("set: " + entryText + " is not an input of the current view");
+    app_.SelectGridRow(row);
+    app_.SetParameterEditorText(text);
+    app_.ConfirmParameterEdit();
+    return EXIT_OK;
+  }
+
+  int Decimals(const std::string& parameters, const std::string& elements) {
+    const auto choice = [](const std::string& text, int largest) -> std::optional<int> {
+      if (text == "E") return EXPONENT_FORM;
+      const std::optional<long long> v = ParseInteger(text);
+      if (!v || *v < 0 || *v > largest) return std::nullopt;
+      return static_cast<int>(*v);
+    };
+    const std::optional<int> p = choice(parameters, 9), e = choice(elements, 6);
+    if (!p || !e) return Fail("decimals: expected P in 0..9 or E and E in 0..6 or E");
+    app_.SetParameterDecimals(*p);
+    app_.SetElementDecimals(*e);
+    app_.Activate();  // closing the dialog re-activates the main window
+    return EXIT_OK;
+  }
+
+  int Column(const std::string& text) {
+    const std::optional<long long> column = ParseInteger(text);
+    if (!DataEditing()) return Fail("column: the Matrix button is disabled");
+    if (!column || *column < 1 || *column > app_.data.columnCount)
+      return Fail("column: expected a column from 1 to " + std::to_string(app_.data.columnCount));
+    app_.MatrixViewOpened();
+    app_.MatrixViewScrolled(static_cast<int>(*column));
+    app_.MatrixViewClosed();
+    app_.Activate();
+    return EXIT_OK;
+  }
+
+  int Render(const std::function<bool(App&, const std::string&)>& renderer, const std::string& name,
+             const std::string& path) {
+    if (!renderer) return Fail(name + ": this build has no renderer (built without Qt)");
+    const bool written = renderer(app_, path);
+    app_.Activate();  // the window or dialog closes
+    if (!written) {
+      err_ << "ketu-cli: " << name << ": could not write " << path << "\n";
+      return EXIT_WRITE_FAILED;
+    }
+    return EXIT_OK;
+  }
+
+  int Time(const std::string& text) {
+    const std::optional<long long> runs = ParseInteger(text);
+    if (!runs || *runs < 1 || *runs > 10'000'000) return Fail("time: expected a count of runs");
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(*runs));
+    for (long long i = 0; i < *runs; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      app_.RefreshMainWindow();
+      const auto stop = std::chrono::steady_clock::now();
+      micros.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+    }
+    std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
+    char buffer[32];
+    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, micros[micros.size() / 2],
+                                   std::chars_format::fixed, 3);
+    err_ << "time: " << std::string(buffer, ec == std::errc() ? ptr : buffer) << " us\n";
+    return EXIT_OK;
+  }
+
+  const CliOptions& options_;
+  const Renderers& renderers_;
+  std::ostream& out_;
+  std::ostream& err_;
+  CliPort port_;
+  App app_;
+};
+
+}  // namespace
+
+std::optional<std::string> GroupSteps(const std::vector<std::string>& words, std::vector<Step>& steps) {
+  for (std::size_t i = 0; i < words.size();) {
+    const auto arity = kStepArity.find(words[i]);
+    if (arity == kStepArity.end()) return "unknown step " + words[i];
+    if (i + arity->second >= words.size())
+      return "step " + words[i] + " needs " + std::to_string(arity->second) + " argument(s)";
+    steps.emplace_back(words.begin() + static_cast<std::ptrdiff_t>(i),
+                       words.begin() + static_cast<std::ptrdiff_t>(i + 1 + arity->second));
+    i += 1 + arity->second;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args, CliOptions& options) {
+  std::size_t i = 0;
+  for (; i < args.size(); ++i) {
+    if (args[i] == "--json") {
+      options.json = true;
+    } else if (args[i] == "--seed") {
+      if (i + 1 >= args.size()) return "--seed needs a number";
+      std::uint64_t seed = 0;
+      const std::string& text = args[++i];
+      auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+      if (ec != std::errc() || ptr != text.data() + text.size() || text.empty()) return "--seed needs a number";
+      options.seed = seed;
+    } else if (args[i] == "--script") {
+      if (i + 1 >= args.size()) return "--script needs a file";
+      options.script = args[++i];
+    } else {
+      break;
+    }
+  }
+  return GroupSteps(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(i), args.end()),
+                    options.steps);
+}
+
+int RunCli(const CliOptions& options, const Renderers& renderers, std::ostream& out, std::ostream& err) {
+  std::vector<Step> steps = options.steps;
+  if (options.script) {
+    std::ifstream file(*options.script, std::ios::binary);
+    if (!file) {
+      err << "ketu-cli: cannot read the script " << *options.script << "\n";
+      return EXIT_MALFORMED;
+    }
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(file, line)) {
+      ++lineNumber;
+      const std::optional<std::vector<std::string>> words = SplitScriptLine(line);
+      if (!words) {
+        err << "ketu-cli: " << *options.script << ":" << lineNumber << ": unterminated quote\n";
+        return EXIT_MALFORMED;
+      }
+      if (std::optional<std::string> why = GroupSteps(*words, steps)) {
+        err << "ketu-cli: " << *options.script << ":" << lineNumber << ": " << *why << "\n";
+        return EXIT_MALFORMED;
+      }
+    }
+  }
+  Session session(options, renderers, out, err);
+  return session.Run(steps);
+}
+
+}  // namespace ketu

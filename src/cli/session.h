@@ -1,0 +1,46 @@
+// ketu-cli: one session of the application without a window, driven by steps.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ketu {
+
+class App;
+
+// Output files that need a renderer; the front end plugs them in when it has one.
+struct Renderers {
+  std::function<bool(App&, const std::string&)> graphPng;
+  std::function<bool(App&, const std::string&)> tablePdf;
+  std::function<bool(App&, const std::string&)> graphPdf;
+};
+
+using Step = std::vector<std::string>;  // the step's name, then its arguments
+
+struct CliOptions {
+  bool json = false;
+  std::optional<std::uint64_t> seed;
+  std::optional<std::string> script;
+  std::vector<Step> steps;
+};
+
+inline constexpr int EXIT_OK = 0;
+inline constexpr int EXIT_WRITE_FAILED = 1;
+inline constexpr int EXIT_MALFORMED = 2;
+inline constexpr int EXIT_ERROR_SHOWN = 3;
+
+// Groups words into steps by each step's number of arguments.
+// Returns an explanation when the words do not form steps.
+std::optional<std::string> GroupSteps(const std::vector<std::string>& words, std::vector<Step>& steps);
+
+// Parses the command line (without the program name).
+std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args, CliOptions& options);
+
+// Runs a whole session; returns the exit status.
+int RunCli(const CliOptions& options, const Renderers& renderers, std::ostream& out, std::ostream& err);
+
+}  // namespace ketu

@@ -1,0 +1,218 @@
+// The application model: all state of a session and one operation per user
+// action. Free of any toolkit; the desktop window and ketu-cli drive it and
+// render its MainView.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/data.h"
+#include "core/format_settings.h"
+#include "core/registry.h"
+#include "core/texts.h"
+#include "multivariate/multivariate_results.h"
+#include "stats/random.h"
+
+namespace ketu {
+
+class App;
+
+// A Computation: runs on the model, fills the ResultView, shows nothing.
+using Computation = void (*)(App&);
+
+// The graph routine a Computation names; drawn by the graphs library.
+enum class GraphKind { None, Histogram, QQPlot, Outliers, Castagliola, MultiOutliers };
+
+enum class CalcMode { Statistics = 0, Sample = 1 };
+
+enum class EditMode { AddUnder = 0, Change = 1, Add = 2 };
+
+enum class Answer { Yes, No, Cancel };
+
+// Controls the model may ask a window to focus.
+enum class Control { Grid, ParameterEditor, ValueList, ValueEditor };
+
+// What the model needs from a window: modal boxes, questions, file choice,
+// help. The model performs the re-activation that follows a closed box.
+class UiPort {
+ public:
+  virtual ~UiPort() = default;
+  virtual void ShowError(const std::string& text) = 0;
+  virtual void ShowInfo(const std::string& text) = 0;
+  virtual Answer Ask(const std::string& question) = 0;
+  virtual std::optional<std::string> ChooseFileToOpen() = 0;
+  virtual std::optional<std::string> ChooseFileToSave() = 0;
+  virtual void OpenHelp(const std::string& helpFile, const std::string& topic) = 0;
+  virtual void Focus(Control) {}
+};
+
+// One row of the parameter grid, as shown.
+struct GridRow {
+  int entry = P::Empty;
+  std::string name, symbol, equals, value, input;
+};
+
+// Everything the main window shows, derived from the state by Render().
+struct MainView {
+  std::string titleText;  // five blanks and ComputationTitle (Edit1)
+  bool titleBold = true;
+  std::vector<GridRow> grid;
+  int gridHeight = 0;
+  int gridCurrentRow = 0;
+  std::vector<std::string> listLines;  // ListBox1
+  int listSelection = 0;               // 1-based line; 0 = none
+  std::string edit2;                   // parameter editor
+  bool edit2Visible = false;
+  std::string edit3;  // value editor
+  EditMode editMode = EditMode::Add;
+  bool graphEnabled = false;
+  bool dataEditingEnabled = true;
+  bool modeSwitchEnabled = true;
+  bool modeShownSample = true;
+  std::string label8, label9;
+  bool hintsVisible = true;
+};
+
+struct SavedTolerances {
+  double USL = NO_VALUE, LSL = NO_VALUE, T = NO_VALUE;
+};
+
+class App {
+ public:
+  // helpDirectory: where the help files are; empty means the current directory.
+  App(UiPort& ui, std::uint64_t seed, std::string helpDirectory = {});
+
+  // ----- user actions -----
+  // A main-menu item by its component name; false when there is no such item.
+  bool MenuCommand(const std::string& item);
+  bool HasMenuItem(const std::string& item) const;
+  void SelectGridRow(int row);
+  void SetParameterEditorText(const std::string& text) { view.edit2 = text; }
+  void ConfirmParameterEdit();
+  void SelectListLine(int line);
+  void SetValueEditorText(const std::string& text) { view.edit3 = text; }
+  void SetEditMode(EditMode mode) { view.editMode = mode; }
+  void StoreEditedValue();  // ButtonEdit, or Enter in a non-empty Edit3
+  void ValueEditorEnter();  // Enter in Edit3 (empty text included)
+  void DeleteSelectedValue();  // ButtonDelete (`Vyber`)
+  void ModeSwitchClicked(CalcMode mode);  // RadioGroup2 click by the user
+  void SwitchLanguage();                  // Jazyk1
+  // The decimal-digits dialog: choices take effect at the activation after it closes.
+  void SetParameterDecimals(int decimals) { format.parameterDecimals = decimals; }
+  void SetElementDecimals(int decimals) { format.elementDecimals = decimals; }
+  void Open();
+  void Save();
+  void SaveAs();
+  void NewXi();
+  void NewAll();
+  void MatrixViewOpened();
+  void MatrixViewScrolled(int column);  // the view's scroll bar picks a column
+  void MatrixViewClosed();
+  void Activate();  // the main window becomes active again
+  void Help();      // AktualniVypocet, Button1
+  void OpenHelpAt(const std::string& topic);
+  // Runs the current Computation and repaints (RefreshMainWindow).
+  void RefreshMainWindow() { RefreshMainWindow(current); }
+  void RefreshMainWindow(Computation computation);
+
+  // ----- services for Computations -----
+  void SetTitle(const char* prefix, const char* czech, const char* english);
+  void SetTitle(const std::string& title);
+  void SetResultView(std::array<int, 16> entries);
+  void MarkInputs(std::initializer_list<int> entries);
+  bool Sample() const { return mode == CalcMode::Sample; }
+  const std::string& Tr(const Text& text) const { return language == Language::English ? text.en : text.cs; }
+  const std::string& YesWord() const { return yesWord; }
+  const std::string& NoWord() const { return noWord; }
+  double& V(int entry) { return reg.v(entry); }
+  // Saves `T`, `LSL`, `USL` before a tolerance Computation changes them for
+  // its own display, keeping the user's values across re-runs.
+  void SaveTolerances();
+  // Records the tolerances as this Computation wrote them.
+  void NoteWrittenTolerances();
+
+  // ----- data services -----
+  void LoadColumn(int k);
+  void StoreColumn(int k);
+  void PrepareMultivariate();
+  void ExchangeActiveColumnIfNeeded();  // the exchange of a newly typed `i`
+
+  // ----- state (owned here for the whole run) -----
+  UiPort& ui;
+  Language language = Language::Czech;
+  ParameterRegistry reg;
+  ResultView resultView;
+  std::string yesWord = " Ano ", noWord = " Ne  ";
+  DataMatrix data;
+  ActiveColumn col;
+  FormatSettings format;
+  CalcMode mode = CalcMode::Sample;
+  CalcMode savedMode = CalcMode::Sample;
+  Computation current = nullptr;
+  GraphKind graph = GraphKind::None;
+  std::string title;  // ComputationTitle
+  std::string helpTopic = "pci_1";
+  bool symmetricTolerance = true;
+  int oneSidedVariant = 0;
+  SavedTolerances saved;
+  bool tolerancesSaved = false;
+  int selectedParameterRow = 0;
+  std::string currentFileName;
+  bool askNameOnSave = true;
+  std::string helpDirectory;  // where the help files live; empty: the current directory
+  Random rng;
+  MultivariateResults multi;
+  MainView view;
+  // Captions of the windows' controls by component name, in the current language.
+  std::map<std::string, std::string> captions;
+
+ private:
+  void StartUp();
+  void RegisterParameters(RegisterMode mode);
+  void ApplyStartDefaults();
+  void RestoreTolerances();
+  double UserTolerance(int entry, double savedValue) const;
+  void ForceSampleMode();
+  void RestoreUserMode();
+  void ExchangeIntoSample();
+  void ExchangeIntoStatistics();
+  void EnableDataEditing(bool on) { view.dataEditingEnabled = on; }
+  void ShowParameterEditor(int row);
+  void RebuildValueList();
+  void SyncValueList();
+  void PaintMainWindow();
+  void RelabelInterface();
+  void CopyHelpFile(const std::string& source, const std::string& destination);
+  std::string HelpPath(const std::string& name) const;
+  void ShowError(const Text& text);
+  void ShowErrorText(const std::string& text);
+  void ApplyParameterEdit(double v);
+  // Value list editing (`Zmena`, `VkladPred`, `VkladZa`).
+  void Zmena(int pos, double v);
+  void VkladPred(int pos, double v);
+  void VkladZa(int pos, double v);
+  void InsertValue(int pos, double v);
+  void DeleteValue(int pos);
+  std::string ValueListLine(int i) const;
+  std::string ElementText(double x) const;
+  void ClearAllData();
+  bool WriteTo(const std::string& fileName);
+  void SaveAsSequence();
+  // Values the last tolerance run wrote into T, LSL, USL (NO_VALUE: none).
+  SavedTolerances written_;
+  Computation writtenBy_ = nullptr;
+  Computation running_ = nullptr;  // the Computation RefreshMainWindow is running
+  std::array<double, REGISTRY_SIZE + 1> beforeRun_{};  // tolerances as a run found them
+  std::array<bool, REGISTRY_SIZE + 1> ownValue_{};     // ... and whether that was its own display value
+};
+
+// Number of the registry entry shown in grid row `row` (0-based).
+inline int EntryAtRow(const App& app, int row) {
+  return (row >= 0 && row < 16) ? app.resultView.entries[row] : P::Empty;
+}
+
+}  // namespace ketu

@@ -1,0 +1,47 @@
+// The matrix view (TForm4): every column of the data side by side, read-only;
+// its scroll bar picks the active column, which takes effect on closing.
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+class QLabel;
+class QScrollBar;
+class QTableWidget;
+class QToolButton;
+
+namespace ketu {
+
+class App;
+
+class MatrixView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MatrixView(App& app);
+  // Where the window's top-left corner goes when it is shown.
+  void SetAnchor(QPoint anchor) { anchor_ = anchor; }
+  void SetHintsVisible(bool visible);
+
+ signals:
+  void closed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Fill();
+  void FillGrid(int columns, int rows);
+  void ShowActiveColumn();
+
+  App& app_;
+  QLabel* label1_;
+  QTableWidget* grid_;
+  QLabel* corner_;
+  QScrollBar* scrollBar_;
+  QToolButton* button1_;
+  QPoint anchor_{441, 11};
+  bool filling_ = false;
+};
+
+}  // namespace ketu

@@ -1,0 +1,48 @@
+// Row helpers shared by the univariate test Computations: conclusion rows
+// that carry a label in the name and the verdict in the symbol, and the
+// symbols some tests rename for their own display.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "core/app.h"
+#include "core/registry.h"
+#include "core/texts.h"
+
+namespace ketu {
+
+// A text row: a label in the current language, a symbol, and no value.
+inline void SetTextRow(App& app, int entry, const Text& label, const std::string& symbol) {
+  TypPar& row = app.reg[entry];
+  row.name = app.Tr(label);
+  row.symbol = PadSymbol(symbol);
+  row.value = NO_VALUE;
+}
+
+// The verdict replaces the pending mark in the symbol column.
+inline void SetVerdict(App& app, int entry, bool yes) {
+  app.reg[entry].symbol = yes ? app.YesWord() : app.NoWord();
+}
+
+// The Shapiro-Wilk view shows `TK`, `W2` and `t` under symbols of its own.
+inline std::string ShapiroWilkDisplaySymbol(int entry) {
+  switch (entry) {
+    case P::TK: return PadSymbol("W");
+    case P::W2: return PadSymbol("z");
+    case P::t: return PadSymbol("SW");
+    default: return ParameterRegistry::RegisteredSymbol(entry);
+  }
+}
+
+// Every other view shows them as registered. Only a Shapiro-Wilk symbol
+// is replaced: the menu step that follows the Shapiro-Wilk view writes
+// forms of its own, which stay as they are.
+inline void RestoreRegisteredSymbols(App& app, std::initializer_list<int> entries) {
+  for (int entry : entries) {
+    std::string& symbol = app.reg[entry].symbol;
+    if (symbol == ShapiroWilkDisplaySymbol(entry)) symbol = ParameterRegistry::RegisteredSymbol(entry);
+  }
+}
+
+}  // namespace ketu
