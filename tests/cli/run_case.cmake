@@ -15,8 +15,16 @@ foreach(line ${header})
     separate_arguments(extra_args UNIX_COMMAND "${CMAKE_MATCH_1}")
   endif()
 endforeach()
-execute_process(COMMAND ${CLI} --seed 1 ${extra_args} --script ${CASE}
-  WORKING_DIRECTORY ${dir}
+# Each case runs in a scratch folder of its own; "@DATA@" in a steps file
+# stands for the folder of the test data files.
+set(work ${WORK}/${name})
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+file(READ ${CASE} steps)
+string(REPLACE "@DATA@" "${DATA}" steps "${steps}")
+file(WRITE ${work}/${name}.steps "${steps}")
+execute_process(COMMAND ${CLI} --seed 1 ${extra_args} --script ${work}/${name}.steps
+  WORKING_DIRECTORY ${work}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 if(NOT status EQUAL expected_exit)
   message(FATAL_ERROR "exit status ${status}, expected ${expected_exit}\nstderr:\n${err}")
