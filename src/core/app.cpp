@@ -248,6 +248,8 @@ void App::ModeSwitchClicked(CalcMode newMode) {
       ExchangeIntoStatistics();
     mode = newMode;
   }
+  // The user's choice is the mode the next menu command restores.
+  savedMode = mode;
   view.modeShownSample = mode == CalcMode::Sample;
   EnableDataEditing(mode == CalcMode::Sample);
   RefreshMainWindow(current);

@@ -198,6 +198,17 @@ TEST_F(AppTest, ForcedCommandsRestoreTheUsersStatisticsMode) {
   EXPECT_FALSE(app.view.graphEnabled);  // no graph in Statistics mode
 }
 
+TEST_F(AppTest, MenuCommandsKeepTheModeTheUserClicked) {
+  app.ModeSwitchClicked(CalcMode::Statistics);
+  app.MenuCommand("TolNeSym");
+  EXPECT_FALSE(app.Sample());
+  app.MenuCommand("ZtrFunN_tolS");
+  EXPECT_FALSE(app.Sample());
+  app.ModeSwitchClicked(CalcMode::Sample);
+  app.MenuCommand("TolSym");
+  EXPECT_TRUE(app.Sample());
+}
+
 TEST_F(AppTest, ModeSwitchExchangesTheCount) {
   app.ModeSwitchClicked(CalcMode::Statistics);
   EXPECT_EQ(app.col.n, 25);  // TypedN starts as the count
