@@ -4,6 +4,8 @@ set -euo pipefail
 
 KETU_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KETU_BUILD="${KETU_BUILD:-$KETU_ROOT/build}"
+# The sanitized build with the fuzz targets (clang, no Qt).
+KETU_ASAN_BUILD="${KETU_ASAN_BUILD:-$KETU_ROOT/build-asan}"
 
 KETU_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
   qt6-base-dev libgl-dev xvfb xauth locales)
@@ -28,9 +30,11 @@ ketu_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
+ketu_has_czech_locale() { locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$'; }
+
 # The Czech locale, so that tests can prove numbers do not depend on it.
 ketu_ensure_czech_locale() {
-  locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$' && return 0
+  ketu_has_czech_locale && return 0
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   if [ -f /etc/locale.gen ]; then
@@ -46,5 +50,19 @@ ketu_configure() {
     cmake -S "$KETU_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   fi
 }
+
+# Address and undefined-behaviour sanitizers with clang (GCC's UBSan misses
+# float-to-int overflow), libFuzzer targets, no desktop program.
+ketu_configure_sanitized() {
+  local dir="$1"; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$KETU_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKETU_SANITIZE=ON -DKETU_FUZZ=ON -DKETU_WITH_QT=OFF -DKETU_BENCH=OFF "$@" >/dev/null
+  fi
+}
+
+# Any sanitizer report ends the process with a failure.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 ketu_jobs() { nproc 2>/dev/null || echo 2; }

@@ -1,7 +1,6 @@
 // ketu-cli: the headless twin of the desktop program.
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 
 #include "cli/session.h"
 
@@ -21,10 +20,11 @@ void EnsureGuiApplication() {
   static int argc = 1;
   static char name[] = "ketu-cli";
   static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QGuiApplication> application;
-  if (application) return;
+  if (QGuiApplication::instance() != nullptr) return;
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  application = std::make_unique<QGuiApplication>(argc, argv);
+  // Never destroyed: tearing it down among the exit handlers, after parts of
+  // Qt it still uses, crashes the process after the file is written.
+  new QGuiApplication(argc, argv);
 }
 
 template <bool (*Render)(ketu::App&, const std::string&)>

@@ -5,6 +5,7 @@
 #include "core/captions.h"
 #include "core/computations.h"
 #include "core/format.h"
+#include "univariate/test_rows.h"
 
 namespace ketu {
 
@@ -285,9 +286,17 @@ void App::RestoreUserMode() {
 
 void App::RefreshMainWindow(Computation computation) {
   if (computation != nullptr) {
+    // Symbols the Shapiro-Wilk view shows under its own names must not
+    // follow the user into any other view.
+    if (computation != NormalityShapiroWilk) RestoreRegisteredSymbols(*this);
     running_ = computation;
     computation(*this);
     running_ = nullptr;
+    // Arithmetic that overflows (infinity minus infinity, zero by zero)
+    // yields NaN; what cannot be computed is NO_VALUE, and a NaN must reach
+    // neither a display, nor another Computation, nor a saved file.
+    for (int entry = 1; entry <= REGISTRY_SIZE; ++entry)
+      if (std::isnan(reg.v(entry))) reg.v(entry) = NO_VALUE;
   }
   if (col.listNeedsRefill) {
     col.listNeedsRefill = false;

@@ -139,7 +139,8 @@ std::string FormatNumber(bool integer, int width, int decimals, double x) {
   const bool exponentForm = decimals == EXPONENT_FORM;
   const int d = std::clamp(decimals, 0, w - 3);
 
-  if (std::isnan(x)) return "  NAN";
+  // A NaN is a value that could not be computed, shown as NO_VALUE is.
+  if (std::isnan(x)) return "";
   if (std::fabs(x) > 1e36) return x > 0 ? "  INF" : " -INF";
   if (x == NO_VALUE) return "";
 

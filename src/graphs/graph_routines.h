@@ -46,9 +46,6 @@ struct QQPlotInput {
   bool english = false;
 };
 
-// The plotting position of the i-th of n ordered values (i from 1).
-double QQPosition(int i, int n);
-
 void QQPlotGraph(Canvas& canvas, GraphLabels& labels, const QQPlotInput& in);
 
 // ----- outliers -----

@@ -74,10 +74,7 @@ HistogramLayout LayOutHistogram(const HistogramInput& in) {
     L.xmin = in.LSL > -1e36 ? in.LSL : in.T;
     L.xmax = in.USL < 1e36 ? in.USL : in.T;
   }
-  WidenEmptyRange(L.xmin, L.xmax);
-  const double d = L.xmax - L.xmin;
-  L.xmin = L.xmin - d / 10;
-  L.xmax = L.xmax + d / 10;
+  WidenRange(L.xmin, L.xmax);
   L.ymin = 0;
   L.ymax = 1.1 * ymax0;
   return L;

@@ -3,7 +3,9 @@
 // every observation, so that the ones outside the ellipse stand out.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <span>
 #include <string>
 
 #include "graphs/graph_routines.h"
@@ -19,23 +21,33 @@ struct PlaneRanges {
   double xlo, xhi, ylo, yhi;
 };
 
-void WidenByTenth(double& lo, double& hi) {
-  WidenEmptyRange(lo, hi);
-  const double w = hi - lo;
-  lo = lo - w / 10;
-  hi = hi + w / 10;
+// One axis: the tolerance limits, widened to the process rectangle when
+// there is one. A missing limit (beyond +-1e36) takes no place on the axis;
+// when neither it nor the rectangle gives that end, the observations do.
+void AxisRange(double LSL, double USL, bool region, double LPR, double UPR, std::span<const double> values,
+               double& lo, double& hi) {
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  lo = FiniteLimit(LSL) ? LSL : none;
+  hi = FiniteLimit(USL) ? USL : none;
+  if (region) {
+    lo = std::isnan(lo) ? LPR : std::min(lo, LPR);
+    hi = std::isnan(hi) ? UPR : std::max(hi, UPR);
+  }
+  if (!values.empty()) {
+    const auto [min, max] = std::minmax_element(values.begin(), values.end());
+    // Never past the other end: data all beyond the one limit there is.
+    if (std::isnan(lo)) lo = std::isnan(hi) ? *min : std::min(*min, hi);
+    if (std::isnan(hi)) hi = std::max(*max, lo);
+  }
+  if (std::isnan(lo)) lo = std::isnan(hi) ? 0 : hi;
+  if (std::isnan(hi)) hi = lo;
+  WidenRange(lo, hi);
 }
 
 PlaneRanges RangesOf(const MultiOutlierGraphInput& in) {
-  PlaneRanges r{in.LSLa, in.USLa, in.LSLb, in.USLb};
-  if (in.regionAvailable) {
-    r.xlo = std::min(r.xlo, in.LPRa);
-    r.xhi = std::max(r.xhi, in.UPRa);
-    r.ylo = std::min(r.ylo, in.LPRb);
-    r.yhi = std::max(r.yhi, in.UPRb);
-  }
-  WidenByTenth(r.xlo, r.xhi);
-  WidenByTenth(r.ylo, r.yhi);
+  PlaneRanges r{};
+  AxisRange(in.LSLa, in.USLa, in.regionAvailable, in.LPRa, in.UPRa, in.xa, r.xlo, r.xhi);
+  AxisRange(in.LSLb, in.USLb, in.regionAvailable, in.LPRb, in.UPRb, in.xb, r.ylo, r.yhi);
   return r;
 }
 

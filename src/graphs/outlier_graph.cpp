@@ -5,6 +5,7 @@
 
 #include "graphs/graph_routines.h"
 #include "graphs/primitives.h"
+#include "univariate/outliers.h"
 
 namespace ketu {
 
@@ -13,14 +14,10 @@ void OutlierGraph(Canvas& canvas, GraphLabels& labels, const OutlierGraphInput& 
     ShowGraphUndefined(canvas, labels);
     return;
   }
-  const double lo = in.mean - in.s * in.t;
-  const double hi = in.mean + in.s * in.t;
+  const auto [lo, hi] = OutlierCriticalLimits(in.mean, in.s, in.t);
   double xmin = std::min(lo, in.xMin);
   double xmax = std::max(hi, in.xMax);
-  WidenEmptyRange(xmin, xmax);
-  const double d = xmax - xmin;
-  xmin = xmin - d / 10;
-  xmax = xmax + d / 10;
+  WidenRange(xmin, xmax);
   // The vertical axis carries no quantity; it only spreads the points.
   constexpr double ymin = -2, ymax = 2;
 

@@ -1,8 +1,10 @@
 #include "graphs/primitives.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace ketu {
 
@@ -54,9 +56,10 @@ std::string ExponentField(double v) {
 
 std::string ExponentForm(double v) {
   std::string text = ExponentField(v);
-  // Two of the four exponent digits go; they are zeros for any double
-  // between 1e-99 and 1e99.
-  if (text.size() >= 8) text.erase(6, 2);
+  // Of the four exponent digits the two leading zeros go. A three-digit
+  // exponent (beyond 1e+-99) keeps its digits: dropping them would show
+  // 1e100 as 1.0E+00.
+  for (int removed = 0; removed < 2 && text.size() > 8 && text[6] == '0'; ++removed) text.erase(6, 1);
   if (!text.empty() && text[0] == ' ') text.erase(0, 1);
   return text;
 }
@@ -115,7 +118,11 @@ int TextUnits(const std::string& text) {
 AxisText FormatAxisValue(double v) {
   std::string text;
   const double magnitude = std::fabs(v);
-  if (v == 0) {
+  if (std::isnan(v)) {
+    text = "";  // no value to show
+  } else if (std::isinf(v)) {
+    text = v > 0 ? "INF" : "-INF";  // as the grid shows a missing limit
+  } else if (v == 0) {
     text = "0";
   } else if (magnitude <= 1.0001e-5 || magnitude + 1 >= 100000) {
     text = ExponentForm(v);
@@ -233,6 +240,33 @@ void WidenEmptyRange(double& lo, double& hi) {
     lo -= 1;
     hi += 1;
   }
+}
+
+namespace {
+
+double ClampToDoubles(double v) {
+  constexpr double largest = std::numeric_limits<double>::max();
+  return std::clamp(v, -largest, largest);  // NaN stays NaN
+}
+
+}  // namespace
+
+void WidenRange(double& lo, double& hi, double tenths) {
+  WidenEmptyRange(lo, hi);
+  const double d = hi - lo;
+  const double newLo = lo - tenths * d / 10, newHi = hi + tenths * d / 10;
+  if (std::isfinite(newLo) && std::isfinite(newHi)) {
+    lo = newLo;
+    hi = newHi;
+    return;
+  }
+  // Ends or a length beyond the doubles' range: the length is taken in
+  // tenths and the ends stop at the largest double, so the axis stays finite.
+  lo = ClampToDoubles(lo);
+  hi = ClampToDoubles(hi);
+  const double margin = tenths * (hi / 10 - lo / 10);
+  lo = ClampToDoubles(lo - margin);
+  hi = ClampToDoubles(hi + margin);
 }
 
 }  // namespace ketu

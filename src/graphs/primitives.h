@@ -27,7 +27,8 @@ int ValueToPixelY(const GraphFrame& frame, double v, double min, double max);
 
 void DrawSegment(Canvas& canvas, int x1, int y1, int x2, int y2);
 
-// At most 8 characters; `units` estimates its width (3 pixels per unit).
+// At most 8 characters (9 for a three-digit exponent); `units` estimates its
+// width (3 pixels per unit). Infinities read "INF", a NaN gives no text.
 struct AxisText {
   std::string text;
   int units = 0;
@@ -60,6 +61,10 @@ void ShowGraphUndefined(Canvas& canvas, GraphLabels& labels);
 // A range with no width ([v, v]) becomes [v - 1, v + 1], so that its
 // values can still be placed.
 void WidenEmptyRange(double& lo, double& hi);
+// The plotting margins: an empty range widened as above, then `tenths`
+// tenths of the length added on each side (lo - tenths * d / 10). Ends that
+// would overflow stop at the largest double.
+void WidenRange(double& lo, double& hi, double tenths = 1);
 
 // Limits beyond +-1e36 stand for a missing limit.
 inline bool FiniteLimit(double limit) { return limit > -1e36 && limit < 1e36; }

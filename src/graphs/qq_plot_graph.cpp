@@ -6,15 +6,9 @@
 
 #include "graphs/graph_routines.h"
 #include "graphs/primitives.h"
+#include "univariate/normality.h"
 
 namespace ketu {
-
-double QQPosition(int i, int n) {
-  const double p = static_cast<double>(i) / (n + 1);
-  const double L = std::log(1 / p - 1);
-  // A closed approximation of the normal quantile of p.
-  return -9.4 * L / (std::fabs(L) + 14);
-}
 
 void QQPlotGraph(Canvas& canvas, GraphLabels& labels, const QQPlotInput& in) {
   const int n = static_cast<int>(in.values.size());
@@ -22,15 +16,12 @@ void QQPlotGraph(Canvas& canvas, GraphLabels& labels, const QQPlotInput& in) {
     ShowGraphUndefined(canvas, labels);
     return;
   }
-  std::vector<double> x(in.values.begin(), in.values.end());
-  std::sort(x.begin(), x.end());
+  const std::vector<double> x = SortedCopy(in.values);
   std::vector<double> U(n + 1);
-  for (int i = 1; i <= n; ++i) U[i] = QQPosition(i, n);
+  for (int i = 1; i <= n; ++i) U[i] = QQPlottingPosition(i, n);
 
   double umin = U[1], umax = U[n];
-  double d = umax - umin;
-  umin = umin - d / 10;
-  umax = umax + d / 10;
+  WidenRange(umin, umax);
 
   auto line = [&in](double u) { return in.mean + in.s * u; };
   double ymin = std::min(x.front(), line(umin));
@@ -39,10 +30,7 @@ void QQPlotGraph(Canvas& canvas, GraphLabels& labels, const QQPlotInput& in) {
   const bool lower = FiniteLimit(in.LSL), upper = FiniteLimit(in.USL);
   if (lower) ymin = std::min(ymin, in.LSL);
   if (upper) ymax = std::max(ymax, in.USL);
-  WidenEmptyRange(ymin, ymax);
-  d = ymax - ymin;
-  ymin = ymin - d / 10;
-  ymax = ymax + d / 10;
+  WidenRange(ymin, ymax);
 
   const char* title =
       in.english ? "Univariate PCI, normality: Q-Q graph" : "Univariate PCI, normalita souboru:  Q-Q graf";

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "multivariate/double_pair.h"
+
 #include "stats/distributions.h"
 
 namespace ketu {
@@ -26,21 +28,18 @@ CountRange CountRangeOf(const DataMatrix& data, int k) {
 MeanAndCovarianceResult MeanAndCovariance(const DataMatrix& data, int k, int n) {
   MeanAndCovarianceResult result;
   const double count = n;
-  for (int i = 1; i <= k; ++i) {
-    const auto& x = data.values[i];
-    double sum = 0.0;
-    for (int t = 1; t <= n; ++t) sum += x[t];
-    result.mean[i] = sum / count;
-  }
-  // All product sums in one pass over the observations: each sum still runs
-  // over t in ascending order from zero, only the sums are interleaved.
+  // All sums in one pass over the observations: each sum still runs over t
+  // in ascending order from zero, so only independent sums are interleaved.
+  Vector10 sums{};
   Matrix10 products{};
   for (int t = 1; t <= n; ++t) {
     for (int i = 1; i <= k; ++i) {
       const double xi = data.values[i][t];
+      sums[i] += xi;
       for (int j = i; j <= k; ++j) products[i][j] += xi * data.values[j][t];
     }
   }
+  for (int i = 1; i <= k; ++i) result.mean[i] = sums[i] / count;
   for (int i = 1; i <= k; ++i) {
     for (int j = i; j <= k; ++j) {
       const double s = (products[i][j] - count * result.mean[i] * result.mean[j]) / (count - 1.0);
@@ -51,16 +50,47 @@ MeanAndCovarianceResult MeanAndCovariance(const DataMatrix& data, int k, int n) 
   return result;
 }
 
+namespace {
+
+// The successive-difference sums with k fixed at compile time, so that the
+// sums stay in registers through the one pass over the observations.
+template <int K>
+Matrix10 SuccessiveDifferenceSums(const DataMatrix& data, int n) {
+  double sums[K][K] = {};
+  double previous[K];
+  for (int i = 0; i < K; ++i) previous[i] = data.values[i + 1][1];
+  for (int t = 2; t <= n; ++t) {
+    double step[K];
+    for (int i = 0; i < K; ++i) {
+      const double x = data.values[i + 1][t];
+      step[i] = x - previous[i];
+      previous[i] = x;
+    }
+    for (int i = 0; i < K; ++i)
+      for (int j = i; j < K; ++j) sums[i][j] += step[i] * step[j];
+  }
+  Matrix10 result{};
+  for (int i = 0; i < K; ++i)
+    for (int j = i; j < K; ++j) result[i + 1][j + 1] = sums[i][j];
+  return result;
+}
+
+}  // namespace
+
 Matrix10 SuccessiveDifferenceCovariance(const DataMatrix& data, int k, int n) {
+  Matrix10 sums{};
+  switch (k) {
+    case 1: sums = SuccessiveDifferenceSums<1>(data, n); break;
+    case 2: sums = SuccessiveDifferenceSums<2>(data, n); break;
+    case 3: sums = SuccessiveDifferenceSums<3>(data, n); break;
+    case 4: sums = SuccessiveDifferenceSums<4>(data, n); break;
+    default: sums = SuccessiveDifferenceSums<MAX_COLUMNS>(data, n); break;
+  }
   Matrix10 d{};
   const double divisor = 2.0 * (n - 1);
   for (int i = 1; i <= k; ++i) {
-    const auto& xi = data.values[i];
     for (int j = i; j <= k; ++j) {
-      const auto& xj = data.values[j];
-      double sum = 0.0;
-      for (int t = 2; t <= n; ++t) sum += (xi[t] - xi[t - 1]) * (xj[t] - xj[t - 1]);
-      d[i][j] = sum / divisor;
+      d[i][j] = sums[i][j] / divisor;
       d[j][i] = d[i][j];
     }
   }
@@ -92,6 +122,68 @@ double TargetDistance(const DataMatrix& data, int t, int k, const Matrix10& m) {
   Vector10 d{};
   for (int i = 1; i <= k; ++i) d[i] = data.values[i][t] - data.T[i];
   return QuadraticForm(m, d, k);
+}
+
+namespace {
+
+// The sum of TargetDistance over t = 1..n with the quadratic form written
+// out in its own order (sum over i of d_i times the row sum over j of
+// M_ij d_j), so that it unrolls, and for two observations at a time: their
+// forms are independent, only the final sum is serial. The same numbers,
+// several times faster.
+template <int K>
+double TargetDistanceSumOf(const DataMatrix& data, int n, const Matrix10& m) {
+  double form[K][K];
+  double target[K];
+  for (int i = 0; i < K; ++i) {
+    target[i] = data.T[i + 1];
+    for (int j = 0; j < K; ++j) form[i][j] = m[i + 1][j + 1];
+  }
+  double sum = 0.0;
+  int t = 1;
+#if KETU_DOUBLE_PAIR
+  for (; t + 1 <= n; t += 2) {
+    DoublePair d[K];
+    for (int i = 0; i < K; ++i) d[i] = LoadPair(&data.values[i + 1][t]) - target[i];
+    DoublePair total = {0.0, 0.0};
+    for (int i = 0; i < K; ++i) {
+      DoublePair row = {0.0, 0.0};
+      for (int j = 0; j < K; ++j) row += form[i][j] * d[j];
+      total += d[i] * row;
+    }
+    sum += total[0];
+    sum += total[1];
+  }
+#endif
+  for (; t <= n; ++t) {
+    double d[K];
+    for (int i = 0; i < K; ++i) d[i] = data.values[i + 1][t] - target[i];
+    double total = 0.0;
+    for (int i = 0; i < K; ++i) {
+      double row = 0.0;
+      for (int j = 0; j < K; ++j) row += form[i][j] * d[j];
+      total += d[i] * row;
+    }
+    sum += total;
+  }
+  return sum;
+}
+
+}  // namespace
+
+double TargetDistanceSum(const DataMatrix& data, int k, int n, const Matrix10& m) {
+  switch (k) {
+    case 1: return TargetDistanceSumOf<1>(data, n, m);
+    case 2: return TargetDistanceSumOf<2>(data, n, m);
+    case 3: return TargetDistanceSumOf<3>(data, n, m);
+    case 4: return TargetDistanceSumOf<4>(data, n, m);
+    case 5: return TargetDistanceSumOf<5>(data, n, m);
+    default: {
+      double sum = 0.0;
+      for (int t = 1; t <= n; ++t) sum += TargetDistance(data, t, k, m);
+      return sum;
+    }
+  }
 }
 
 double RegionQuantile(int k) { return ChiSquareQuantile(k, 1.0 - std::pow(0.9973, k)); }
@@ -168,8 +260,7 @@ IndicesResult MultivariateIndices(const DataMatrix& data, int k, int n, bool cou
   r.ok = true;
   r.cond = inversion.cond;
 
-  double distanceSum = 0.0;
-  for (int t = 1; t <= n; ++t) distanceSum += TargetDistance(data, t, k, r.inverseCov);
+  const double distanceSum = TargetDistanceSum(data, k, n, r.inverseCov);
   r.targetDistanceSum = distanceSum;
   if (distanceSum > 0.0) r.mcpm = std::sqrt(static_cast<double>(observations) / distanceSum);
 

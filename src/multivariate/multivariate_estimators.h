@@ -38,6 +38,8 @@ double Determinant(const Matrix10& a, int p);
 
 // (x_t - T)' M (x_t - T), T the targets of columns 1..k.
 double TargetDistance(const DataMatrix& data, int t, int k, const Matrix10& m);
+// Sum of TargetDistance over t = 1..n, in that order.
+double TargetDistanceSum(const DataMatrix& data, int k, int n, const Matrix10& m);
 
 // K: the ellipsoid (x - m)' S^-1 (x - m) <= K holds probability 0.9973^k,
 // the multivariate counterpart of the univariate +-3 sigma.

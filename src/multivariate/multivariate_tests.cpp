@@ -5,6 +5,7 @@
 
 #include "core/app.h"
 #include "core/computations.h"
+#include "multivariate/double_pair.h"
 #include "multivariate/multivariate_estimators.h"
 #include "multivariate/multivariate_setup.h"
 #include "stats/distributions.h"
@@ -44,24 +45,42 @@ StabilityResult MultivariateStabilityTest(const DataMatrix& data, int k, int n, 
 
 namespace {
 
-// The pair sums with the number of variables fixed at compile time, so that
-// the inner products unroll. centred[i][t] = x_t - m, image[i][u] = W (x_u -
-// m); both indexed from 0, variable-major, so that the loop over u reads
-// consecutive memory.
+// d_tu for observation t (centred values a) and observation u (its image
+// under W, `image[i]` holding component i for every u), as the bilinear form
+// adds it up.
 template <int K>
-MardiaSums PairSums(const std::vector<double>& centred, const std::vector<double>& image, int n) {
+double PairTerm(const double (&a)[K], const double* const (&image)[K], std::size_t u) {
+  double d = a[0] * image[0][u];
+  for (int i = 1; i < K; ++i) d += a[i] * image[i][u];
+  return d;
+}
+
+// The pair sums with the number of variables fixed at compile time, so that
+// the inner products unroll. Over all n^2 pairs the sum of cubes is the cost
+// of the whole test; its serial order is kept, and with it the result.
+template <int K>
+MardiaSums PairSums(const std::vector<double>& centred, const std::vector<double>& image, std::size_t n) {
+  const double* images[K];
+  for (int i = 0; i < K; ++i) images[i] = image.data() + i * n;
   MardiaSums sums;
-  const auto size = static_cast<std::size_t>(n);
-  for (std::size_t t = 0; t < size; ++t) {
+  for (std::size_t t = 0; t < n; ++t) {
     double a[K];
-    for (int i = 0; i < K; ++i) a[i] = centred[i * size + t];
-    for (std::size_t u = 0; u < size; ++u) {
-      double d = 0.0;
-      for (int i = 0; i < K; ++i) d += a[i] * image[i * size + u];
+    for (int i = 0; i < K; ++i) a[i] = centred[i * n + t];
+    std::size_t u = 0;
+#if KETU_DOUBLE_PAIR
+    for (; u + 2 <= n; u += 2) {
+      DoublePair d = a[0] * LoadPair(images[0] + u);
+      for (int i = 1; i < K; ++i) d += a[i] * LoadPair(images[i] + u);
+      const DoublePair cube = d * d * d;
+      sums.cubes += cube[0];
+      sums.cubes += cube[1];
+    }
+#endif
+    for (; u < n; ++u) {
+      const double d = PairTerm<K>(a, images, u);
       sums.cubes += d * d * d;
     }
-    double d = 0.0;
-    for (int i = 0; i < K; ++i) d += a[i] * image[i * size + t];
+    const double d = PairTerm<K>(a, images, t);
     sums.squares += d * d;
   }
   return sums;
@@ -88,11 +107,11 @@ MardiaSums MardiaPairSums(const DataMatrix& data, int k, int n, const Vector10& 
     }
   }
   switch (k) {
-    case 1: return PairSums<1>(centred, image, n);
-    case 2: return PairSums<2>(centred, image, n);
-    case 3: return PairSums<3>(centred, image, n);
-    case 4: return PairSums<4>(centred, image, n);
-    default: return PairSums<5>(centred, image, n);
+    case 1: return PairSums<1>(centred, image, size);
+    case 2: return PairSums<2>(centred, image, size);
+    case 3: return PairSums<3>(centred, image, size);
+    case 4: return PairSums<4>(centred, image, size);
+    default: return PairSums<5>(centred, image, size);
   }
 }
 

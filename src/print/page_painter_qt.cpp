@@ -2,7 +2,9 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 #include <variant>
 
 namespace ketu {
@@ -34,6 +36,16 @@ QFont KetuFont(int pixelSize, bool bold, bool italic) {
   return font;
 }
 
+QFont FontFitting(const QFont& font, const QString& text, int width) {
+  constexpr double kMaxSqueezePerLetter = 0.5;
+  const double needed = QFontMetricsF(font).horizontalAdvance(text);
+  if (needed <= width || text.size() < 2) return font;
+  const double perLetter = std::min(kMaxSqueezePerLetter, (needed - width) / (text.size() - 1) + 0.01);
+  QFont fitted = font;
+  fitted.setLetterSpacing(QFont::AbsoluteSpacing, -std::ceil(perLetter * 100) / 100);
+  return fitted;
+}
+
 QColor ToQColor(Colour colour) {
   return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                 static_cast<int>((colour >> 16) & 0xFF));
@@ -59,9 +71,10 @@ void PaintLine(QPainter& painter, const PageLine& l) {
 }
 
 void PaintText(QPainter& painter, const PageText& t) {
-  painter.setFont(KetuFont(11, t.bold, t.italic));
-  painter.setPen(Qt::black);
   const QString text = QString::fromStdString(t.text);
+  const QFont font = KetuFont(11, t.bold, t.italic);
+  painter.setFont(t.clipWidth > 0 ? FontFitting(font, text, t.clipWidth) : font);
+  painter.setPen(Qt::black);
   const int height = QFontMetrics(painter.font()).height();
   const int width = t.clipWidth > 0 ? t.clipWidth : QFontMetrics(painter.font()).horizontalAdvance(text) + 4;
   painter.save();

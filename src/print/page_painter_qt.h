@@ -21,6 +21,11 @@ QFont KetuFont(int pixelSize = 11, bool bold = false, bool italic = false);
 
 QColor ToQColor(Colour colour);
 
+// Texts that must be shown whole in a fixed width: `font`, with its letters
+// moved a little closer together if `text` needs more than `width` pixels
+// (at most half a pixel per letter; a text still too long gets cut).
+QFont FontFitting(const QFont& font, const QString& text, int width);
+
 // The table page at image pixel coordinates.
 void PaintTablePage(QPainter& painter, const TablePage& page);
 // The preview window's image of the page.

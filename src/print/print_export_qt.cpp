@@ -20,14 +20,16 @@ namespace ketu {
 namespace {
 
 // Text needs a font database, which needs a Gui application. The command-line
-// program has none of its own and no display: it gets an offscreen one.
+// program has none of its own and no display: it gets an offscreen one. It is
+// never destroyed: destroyed among the static objects at exit, after parts of
+// Qt it relies on, it would crash the program on its way out.
 void EnsureGuiApplication() {
   if (QCoreApplication::instance() != nullptr) return;
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "ketu-cli";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication application(argc, argv);
+  new QGuiApplication(argc, argv);
 }
 
 bool WritePdfPage(const std::string& path, QSize contentSize, const std::function<void(QPainter&)>& paint) {

@@ -5,6 +5,7 @@
 
 #include "core/registry.h"
 #include "stats/grubbs_table.h"
+#include "stats/normal_tail_coefficients.h"
 
 namespace ketu {
 
@@ -87,6 +88,52 @@ Extended NormalCdfCore(Extended x) {
   return NormalContinuedFraction(x, a, x2, y);
 }
 
+// The scaled upper tail G(a) = Q(a) exp(a^2/2) from its polynomial on the
+// quarter [j/4, (j+1)/4) that holds a. The three leading terms, which carry
+// nearly all of the value, are summed last by Horner's rule (rounding errors
+// of the higher terms are damped by the fast decay of the coefficients); the
+// higher terms go by Estrin's scheme, which keeps the dependency chain short.
+double ScaledUpperTail(double a) {
+  const int j = static_cast<int>(a * 4);
+  // Exact for a >= 1/16 (the centre lies within a factor 2 of a); below, the
+  // rounding of u is far beneath anything G can show.
+  const double u = 8 * (a - (2 * j + 1) / 8.0);
+  const double* c = normal_tail::kCoefficients[j];
+  const double u2 = u * u, u4 = u2 * u2, u8 = u4 * u4;
+  const double p34 = c[3] + c[4] * u, p56 = c[5] + c[6] * u, p78 = c[7] + c[8] * u;
+  const double p9a = c[9] + c[10] * u, pbc = c[11] + c[12] * u;
+  const double high = ((p34 + p56 * u2) + (p78 + p9a * u2) * u4) + pbc * u8;
+  return c[0] + u * (c[1] + u * (c[2] + u * high));
+}
+
+// Q(a) = 1 - Phi(a) for 0 < a < 14 to a few units in the last place:
+// exp(-a^2/2) G(a). The square is split exactly (Dekker) so that the
+// exponential sees a^2 without rounding; its low part enters as the factor
+// exp(-lo/2) = 1 - lo/2, lo being at most half a unit of a^2.
+double UpperTail(double a) {
+  constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+  const double t = kSplitter * a;
+  const double high = t - (t - a);
+  const double low = a - high;
+  const double square = a * a;
+  const double squareLow = ((high * high - square) + 2 * high * low) + low * low;
+  const double p = std::exp(-0.5 * square) * ScaledUpperTail(a);
+  return p - p * (0.5 * squareLow);
+}
+
+// The written constant 0.398942280401432700 exceeds 1/sqrt(2 pi) by this
+// relative amount; the written algorithm scales its series and continued
+// fraction by it, and the fast form does the same so that both agree.
+constexpr double kConstantExcess =
+    static_cast<double>((kInvSqrtTwoPi - 0.398942280401432677939946059934L) / 0.398942280401432677939946059934L);
+
+// Between -3.5 and this limit the written series forms Phi as 0.5 minus a
+// sum close to 0.5; extended precision still leaves it a relative error of
+// up to 1e-15 there (the cancellation magnifies it 2000-fold at -3.5). The
+// few values that fall there take the written series itself, so the results
+// stay equal; above the limit the fast form agrees to within 7e-16.
+constexpr double kSeriesOnlyBelow = -3.0;
+
 // Upper quantile of the F distribution by bisection on [lo, hi].
 double FisherBisection(int m, int n, double alpha, double hi) {
   const auto g = [&](double x) { return (1 - alpha) - FisherCdf(m, n, x); };
@@ -108,10 +155,36 @@ double FisherBisection(int m, int n, double alpha, double hi) {
 
 }  // namespace
 
-double NormalCdf(double x) {
+double NormalCdfReference(double x) {
   if (x <= -14) return 0;
   if (x >= 8) return 1;
   return static_cast<double>(NormalCdfCore(x));
+}
+
+// The written series and continued fraction cost about 200 ns per value in
+// extended precision (Anderson-Darling needs one per observation); this
+// form gives the same doubles to within a few units in the last place at a
+// twentieth of that. The branch limits are those of the written algorithm,
+// compared as it compares them, since the two sides scale by the constant
+// differently.
+double NormalCdf(double x) {
+  if (x <= -14) return 0;
+  if (x >= 8) return 1;
+  if (x == 0) return 0.5;
+  if (std::isnan(x)) return static_cast<double>(NormalCdfCore(x));  // whatever the written form makes of it
+  if (x < -3.5L) {
+    const double q = UpperTail(-x);
+    return q + q * kConstantExcess;
+  }
+  if (x < 0) {
+    if (x < kSeriesOnlyBelow) return static_cast<double>(NormalCdfCore(x));
+    // 0.5 - sum, the sum being (0.5 - Q) scaled by the constant's excess.
+    const double q = UpperTail(-x);
+    return q - kConstantExcess * (0.5 - q);
+  }
+  const double q = UpperTail(x);
+  if (x <= 2.32L) return (1 - q) + kConstantExcess * (0.5 - q);
+  return 1 - q;
 }
 
 // Rational starting value (Hastings-type in t = sqrt(-2 ln b)) followed by

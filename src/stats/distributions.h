@@ -4,6 +4,10 @@
 namespace ketu {
 
 double NormalCdf(double x);
+// The series and continued fraction in extended precision, step by step as
+// written; NormalCdf agrees with it to 1e-15 relative and is much faster.
+// Kept for the tests that hold the two together.
+double NormalCdfReference(double x);
 double NormalQuantile(double p);
 // Upper-p point of chi-square(df): P(chi2 > q) = p.
 double ChiSquareQuantile(int df, double p);

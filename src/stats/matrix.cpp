@@ -1,8 +1,12 @@
 #include "stats/matrix.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace ketu {
 
@@ -141,6 +145,100 @@ Vector10 SolveLinearSystem(const Matrix10& a, const Vector10& b, int p) {
   return MultiplyMatrixVector(inverted.inverse, b, p);
 }
 
-void SortAscending(std::span<double> values) { std::stable_sort(values.begin(), values.end()); }
+namespace {
+
+// The order of doubles as the order of unsigned integers: negative values
+// have every bit flipped, the others only the sign bit. The map is one to
+// one, so the values come back from their keys bit for bit.
+std::uint64_t OrderKey(double v) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  return (bits >> 63) != 0 ? ~bits : bits | 0x8000000000000000ull;
+}
+
+double FromOrderKey(std::uint64_t key) {
+  return std::bit_cast<double>((key >> 63) != 0 ? key & 0x7FFFFFFFFFFFFFFFull : ~key);
+}
+
+// Buckets of at most this many keys are left to the final insertion sort.
+constexpr std::size_t kSmallBucket = 32;
+constexpr int kMaxBucketBits = 11;
+
+// Distributes keys[0, n) stably into about 2n buckets (at most 2048) of
+// equal width between the smallest and the largest key, then distributes
+// every bucket that is still large in the same way. Each level narrows the
+// key range by at least 2^6, so the depth stays below 11.
+void DistributeKeys(std::uint64_t* keys, std::uint64_t* scratch, std::size_t n) {
+  std::uint64_t lo = keys[0], hi = keys[0];
+  for (std::size_t i = 1; i < n; ++i) {
+    lo = std::min(lo, keys[i]);
+    hi = std::max(hi, keys[i]);
+  }
+  if (lo == hi) return;
+  const int bits = std::min(kMaxBucketBits, static_cast<int>(std::bit_width(n)));
+  const int shift = std::max(0, static_cast<int>(std::bit_width(hi - lo)) - bits);
+  const std::size_t buckets = static_cast<std::size_t>((hi - lo) >> shift) + 1;
+  // end[b]: first the count of bucket b, then where it starts, and after
+  // the scatter where it ends.
+  std::array<std::uint32_t, (1u << kMaxBucketBits) + 1> end{};
+  for (std::size_t i = 0; i < n; ++i) ++end[(keys[i] - lo) >> shift];
+  std::uint32_t start = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    const std::uint32_t count = end[b];
+    end[b] = start;
+    start += count;
+  }
+  for (std::size_t i = 0; i < n; ++i) scratch[end[(keys[i] - lo) >> shift]++] = keys[i];
+  std::copy(scratch, scratch + n, keys);
+  std::uint32_t from = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    if (end[b] - from > kSmallBucket) DistributeKeys(keys + from, scratch + from, end[b] - from);
+    from = end[b];
+  }
+}
+
+// Stable, and quick when every key is already near its place.
+void InsertionSortKeys(std::uint64_t* keys, std::size_t n) {
+  for (std::size_t i = 1; i < n; ++i) {
+    const std::uint64_t key = keys[i];
+    std::size_t j = i;
+    for (; j > 0 && key < keys[j - 1]; --j) keys[j] = keys[j - 1];
+    keys[j] = key;
+  }
+}
+
+}  // namespace
+
+// Stable: values that compare equal keep their order. Without NaN the
+// result is bit for bit that of std::stable_sort. The keys are put in order
+// by their value range first, with no comparison branches: a comparison sort
+// loses most of its time to mispredicted branches on measured data (about
+// four times as long for 1000 values).
+void SortAscending(std::span<double> values) {
+  const std::size_t n = values.size();
+  if (n < 2) return;
+  std::vector<std::uint64_t> keys(2 * n);  // the keys, then scratch space
+  for (std::size_t i = 0; i < n; ++i) keys[i] = OrderKey(values[i]);
+  if (n > kSmallBucket) DistributeKeys(keys.data(), keys.data() + n, n);
+  InsertionSortKeys(keys.data(), n);
+  // The keys order -0 before +0; a comparison sort keeps the two (equal)
+  // zeros in their original order, so that order is put back.
+  std::size_t zerosFrom = n, zerosTo = n, negativeZeros = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double v = FromOrderKey(keys[i]);
+    if (v == 0) {
+      if (zerosFrom == n) zerosFrom = i;
+      zerosTo = i + 1;
+      if (std::signbit(v)) ++negativeZeros;
+    }
+  }
+  const bool mixedZeros = negativeZeros > 0 && negativeZeros < zerosTo - zerosFrom;
+  std::vector<double> zeros;
+  if (mixedZeros) {
+    for (double v : values)
+      if (v == 0) zeros.push_back(v);
+  }
+  for (std::size_t i = 0; i < n; ++i) values[i] = FromOrderKey(keys[i]);
+  if (mixedZeros) std::copy(zeros.begin(), zeros.end(), values.begin() + static_cast<std::ptrdiff_t>(zerosFrom));
+}
 
 }  // namespace ketu

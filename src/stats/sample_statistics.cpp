@@ -11,6 +11,11 @@ namespace {
 // divide by (nearly) zero.
 constexpr double kEqualValuesSpread = 1e-9;
 
+// A moment beyond the double range (values near 1e300 square to infinity)
+// cannot be computed: it is NO_VALUE, never an infinity or a NaN that the
+// indices would pass on.
+void Store(ParameterRegistry& reg, int entry, double value) { reg.v(entry) = std::isfinite(value) ? value : NO_VALUE; }
+
 void SampleModeStatistics(std::span<const double> values, ParameterRegistry& reg) {
   const auto n = static_cast<double>(values.size());
   reg.v(P::n) = n;
@@ -22,7 +27,7 @@ void SampleModeStatistics(std::span<const double> values, ParameterRegistry& reg
   double sum = 0.0;
   for (double value : values) sum += value;
   const double mean = sum / n;
-  reg.v(P::x) = mean;
+  Store(reg, P::x, mean);
 
   // Central moments in one pass; d and q are rounded to double on purpose,
   // every accumulator starts from zero.
@@ -39,21 +44,23 @@ void SampleModeStatistics(std::span<const double> values, ParameterRegistry& reg
 
   const double sgm2 = s2Sum / n;
   const double sgm = std::sqrt(sgm2);
-  reg.v(P::sgm2) = sgm2;
-  reg.v(P::sgm) = sgm;
+  Store(reg, P::sgm2, sgm2);
+  Store(reg, P::sgm, sgm);
 
   if (values.size() >= 2) {
     const double s2 = s2Sum / (n - 1.0);
     const double s = std::sqrt(s2);
-    reg.v(P::s2) = s2;
-    reg.v(P::s) = s;
-    reg.v(P::xPlus3s) = 3.0 * s + mean;
-    reg.v(P::xMinus3s) = mean - 3.0 * s;
+    Store(reg, P::s2, s2);
+    Store(reg, P::s, s);
+    if (reg.v(P::s) != NO_VALUE) {
+      Store(reg, P::xPlus3s, 3.0 * s + mean);
+      Store(reg, P::xMinus3s, mean - 3.0 * s);
+    }
   }
 
   if (sgm > kEqualValuesSpread) {
-    reg.v(P::Sk) = s3Sum / (sgm * sgm * n * sgm);
-    reg.v(P::Ku) = s4Sum / (sgm * sgm * sgm * sgm * n) - 3.0;
+    Store(reg, P::Sk, s3Sum / (sgm * sgm * n * sgm));
+    Store(reg, P::Ku, s4Sum / (sgm * sgm * sgm * sgm * n) - 3.0);
   }
 
   // `s` is non-negative exactly when it was computed (n >= 2).
@@ -61,8 +68,8 @@ void SampleModeStatistics(std::span<const double> values, ParameterRegistry& reg
   if (s >= 0.0 && reg.v(P::x) != NO_VALUE) {
     const double offset = mean - reg.v(P::T);
     const double tau2 = s * s + offset * offset;
-    reg.v(P::tau2) = tau2;
-    reg.v(P::tau) = std::sqrt(tau2);
+    Store(reg, P::tau2, tau2);
+    Store(reg, P::tau, std::sqrt(tau2));
   }
 }
 
@@ -74,7 +81,7 @@ void StatisticsModeTau(int typedN, ParameterRegistry& reg) {
   const double target = reg.v(P::T);
   if (s >= 0.0 && mean >= 0.0 && target >= 0.0 && typedN >= 2) {
     const double offset = mean - target;
-    reg.v(P::tau) = std::sqrt(s * s + offset * offset);
+    Store(reg, P::tau, std::sqrt(s * s + offset * offset));
   }
 }
 

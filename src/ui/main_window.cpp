@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -372,6 +371,7 @@ void MainWindow::Do(F&& operation) {
   operation();
   --modelDepth_;
   Render();
+  if (modelDepth_ == 0) RunPending();
 }
 
 template <typename F>
@@ -380,7 +380,20 @@ void MainWindow::DoWhenIdle(F&& operation) {
     Do(operation);
     return;
   }
-  QTimer::singleShot(0, this, [this, operation] { Do(operation); });
+  // The operation that is running (perhaps waiting in a message box) runs
+  // this one when it has finished.
+  pending_.emplace_back(operation);
+  QTimer::singleShot(0, this, [this] {
+    if (modelDepth_ == 0 && !rendering_) RunPending();
+  });
+}
+
+void MainWindow::RunPending() {
+  while (!pending_.empty()) {
+    const std::function<void()> next = pending_.front();
+    pending_.erase(pending_.begin());
+    Do(next);
+  }
 }
 
 void MainWindow::MenuItemChosen(const std::string& name) {

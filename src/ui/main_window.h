@@ -5,9 +5,11 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/app.h"
 #include "ui/qt_ui_port.h"
@@ -80,6 +82,7 @@ class MainWindow : public QMainWindow {
   // operation is still running, so the model is never entered twice.
   template <typename F>
   void DoWhenIdle(F&& operation);
+  void RunPending();
   void FocusControl(Control control);
   void ShowAuxiliary(QWidget* window);
   void AuxiliaryClosed();
@@ -97,6 +100,7 @@ class MainWindow : public QMainWindow {
   App app_;
   int modelDepth_ = 0;
   bool rendering_ = false;
+  std::vector<std::function<void()>> pending_;
 
   QLineEdit* edit1_ = nullptr;
   QTableWidget* grid_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/app.h"
@@ -13,6 +14,21 @@
 #include "univariate/test_rows.h"
 
 namespace ketu {
+
+namespace {
+
+// Equal values centred on their own mean have no spread, although the
+// computed mean may miss them by a rounding residue (ten times 0.1 sum to
+// 0.9999999999999999); every r[k] would then come out as (n - k)/n.
+bool EqualAroundOwnMean(std::span<const double> values, double mean) {
+  const double v = values.front();
+  for (double x : values)
+    if (x != v) return false;
+  const double residue = values.size() * std::numeric_limits<double>::epsilon() * std::fabs(v);
+  return std::fabs(v - mean) <= residue;
+}
+
+}  // namespace
 
 Autocorrelation AutocorrelationTest(std::span<const double> values, double mean) {
   Autocorrelation a;
@@ -24,7 +40,7 @@ Autocorrelation AutocorrelationTest(std::span<const double> values, double mean)
   double c0 = 0.0;
   for (double x : values) c0 += (x - mean) * (x - mean);
   c0 /= n;
-  if (!(c0 > 0.0)) return a;
+  if (!(c0 > 0.0) || EqualAroundOwnMean(values, mean)) return a;
   // Bartlett: var r[k] = (1 + 2 (r[1]^2 + ... + r[k-1]^2)) / n.
   double V = 1.0 / n;
   double previous = 0.0;  // r[k - 1], r[0] taken as 0
@@ -59,7 +75,7 @@ void Independence(App& app) {
   app.SetTitle("Univariate PCI:  ", "Test nezávislosti dat", "Independence of observation");
   app.SetResultView({P::n, P::x, E, P::Extra119, P::Extra120, P::sr1, P::sr2, P::sr3, P::sr4, P::sr5, E, P::t, P::TK, E,
                      P::Verdict, E});
-  RestoreRegisteredSymbols(app, {P::t, P::TK});
+  RestoreRegisteredSymbols(app);
   app.V(P::n) = app.col.n;
   app.V(P::TK) = NO_VALUE;
   app.V(P::t) = INDEPENDENCE_CRITICAL;

@@ -39,7 +39,9 @@ double LogNormalUpperTail(double a) {
 
 std::vector<double> SortedCopy(std::span<const double> values) {
   std::vector<double> sorted(values.begin(), values.end());
-  std::stable_sort(sorted.begin(), sorted.end());
+  // Stability cannot show: equal doubles are interchangeable (0 and -0
+  // only contribute zeros to every sum that uses the order).
+  std::sort(sorted.begin(), sorted.end());
   return sorted;
 }
 
@@ -100,7 +102,7 @@ void NormalitySkewKurt(App& app) {
   app.SetTitle(kPrefix, "Test normality (Sk,Ku)", "Test of normality (Sk,Ku)");
   app.SetResultView({P::n, P::Sk, P::Ku, P::TK, P::alfa, P::ChiQ, E, P::Verdict, E, E, E, E, E, E, E, E});
   app.MarkInputs({P::alfa});
-  RestoreRegisteredSymbols(app, {P::TK});
+  RestoreRegisteredSymbols(app);
   StartNormalityTest(app, {P::ChiQ, P::TK});
   const NormalityTest r = SkewKurtTest(app.col.n, app.V(P::Sk), app.V(P::Ku), app.V(P::alfa));
   app.V(P::ChiQ) = r.critical;
@@ -112,7 +114,7 @@ void NormalityAndersonDarling(App& app) {
   app.graph = GraphKind::QQPlot;
   app.SetTitle(kPrefix, "Test normality (Anderson-Darling)", "Test of normality (Anderson-Darling)");
   app.SetResultView({P::n, P::x, P::s, E, P::TK, P::t, E, P::Verdict, E, E, E, E, E, E, E, E});
-  RestoreRegisteredSymbols(app, {P::TK, P::t});
+  RestoreRegisteredSymbols(app);
   StartNormalityTest(app, {P::t, P::TK});
   const NormalityTest r = AndersonDarlingTest(app.col.values(), app.V(P::x), app.V(P::s));
   app.V(P::t) = r.critical;

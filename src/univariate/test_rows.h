@@ -3,7 +3,6 @@
 // symbols some tests rename for their own display.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 
 #include "core/app.h"
@@ -37,9 +36,10 @@ inline std::string ShapiroWilkDisplaySymbol(int entry) {
 
 // Every other view shows them as registered. Only a Shapiro-Wilk symbol
 // is replaced: the menu step that follows the Shapiro-Wilk view writes
-// forms of its own, which stay as they are.
-inline void RestoreRegisteredSymbols(App& app, std::initializer_list<int> entries) {
-  for (int entry : entries) {
+// forms of its own, which stay as they are. All three are restored even
+// where a view shows fewer, so that none is carried on to later views.
+inline void RestoreRegisteredSymbols(App& app) {
+  for (int entry : {P::TK, P::W2, P::t}) {
     std::string& symbol = app.reg[entry].symbol;
     if (symbol == ShapiroWilkDisplaySymbol(entry)) symbol = ParameterRegistry::RegisteredSymbol(entry);
   }

@@ -268,3 +268,20 @@ TEST_F(AppTest, MatrixViewLoadsTheChosenColumnOnClose) {
 
 }  // namespace
 }  // namespace ketu
+
+namespace ketu {
+namespace {
+
+TEST(AppSymbols, ShapiroWilkSymbolsStayInItsView) {
+  testing::RecordingUi ui;
+  App app(ui, 1);
+  app.MenuCommand("TestNormalitySouboruSW");
+  app.RefreshMainWindow();  // an edit re-runs the view
+  app.MenuCommand("TestStabilityProcesu2");
+  EXPECT_EQ(app.reg[P::TK].symbol.substr(0, 2), "TK");
+  EXPECT_EQ(app.reg[P::W2].symbol.substr(0, 2), "W2");
+  EXPECT_EQ(app.reg[P::t].symbol.substr(0, 1), "t");
+}
+
+}  // namespace
+}  // namespace ketu

@@ -166,7 +166,7 @@ TEST(NonnormalClementsView, SampleModeUsesTheSampleMoments) {
   EXPECT_EQ(t.V(P::M), r.M);
   // Equal values have no skewness: the statistics stay, the indices go.
   t.Data({10, 10, 10, 10});
-  t.Rerun();
+  t.Choose("ClementsovaMetoda1");
   EXPECT_EQ(t.V(P::x), 10.0);
   for (int entry : {P::CpPrime, P::CpkPrime, P::Cpm, P::CpmStar, P::Cpmk}) EXPECT_EQ(t.V(entry), NO_VALUE);
 }

@@ -129,7 +129,9 @@ TEST(NonnormalPearsonTables, SymmetricColumnIsSymmetricAndHeavierTailedWithKurto
   for (int J = -7; J <= 50; ++J) {
     EXPECT_EQ(At(kPearsonLower, J, 0), At(kPearsonUpper, J, 0)) << "J " << J;
     EXPECT_EQ(At(kPearsonMedian, J, 0), 0.0) << "J " << J;
-    if (J > -7) EXPECT_GT(At(kPearsonLower, J, 0), At(kPearsonLower, J - 1, 0)) << "J " << J;
+    if (J > -7) {
+      EXPECT_GT(At(kPearsonLower, J, 0), At(kPearsonLower, J - 1, 0)) << "J " << J;
+    }
   }
 }
 

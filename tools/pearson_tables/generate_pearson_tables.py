@@ -3,14 +3,15 @@
 99.865 % point and median of the Pearson curves that Clements' method reads.
 
 Usage (from the repository root; needs Python 3 with mpmath, Debian package
-python3-mpmath; takes a few minutes):
+python3-mpmath; takes well under a minute):
 
     python3 tools/pearson_tables/generate_pearson_tables.py \
         > src/nonnormal/pearson_tables.cpp
 
 It writes the C++ source to standard output and, to standard error, every node
 where the computed value differs from a pinned published value by more than
-0.001, plus the moment check of every curve.
+0.001, any curve whose mean, variance, skewness or kurtosis (from closed
+forms) misses the node's by more than 1e-8, and the count of each curve type.
 
 Grid: absolute skewness |Sk| = 0.0 .. 2.0 by 0.1 (columns), excess kurtosis
 Ku = -1.4 .. 12.2 by 0.2 (rows). For each node, beta1 = Sk^2 and
@@ -36,9 +37,11 @@ lies exactly on a transition line is recognised exactly. Types I, II, III, V
 and VI are transformed beta, beta prime and gamma variables whose
 distribution functions are regularised incomplete beta and gamma functions;
 type IV and VII are integrated numerically in theta = arctan((x - lambda)/a),
-where the density becomes the smooth cos(theta)^(2m - 2) exp(-nu theta). The
-quantiles are found by bracketing root search to 1e-11 in 20-digit
-arithmetic, then rounded to three decimals like the published tables.
+where the density becomes the smooth cos(theta)^(2m - 2) exp(-nu theta),
+by adaptive Gauss-Legendre panels in double precision. The quantiles are
+found by bracketing root search (to 1e-11 in 20-digit arithmetic for the
+closed forms, by bisection in theta for types IV and VII), then rounded to
+three decimals like the published tables.
 
 Missing entries (-1): every node on or beyond the admissible boundary
 beta2 <= beta1 + 1 (on the boundary the curve degenerates into two points),

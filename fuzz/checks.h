@@ -1,0 +1,92 @@
+// The properties the fuzz targets and the trust batteries hold the program
+// to. Each check returns a description of the first broken property, or
+// nothing; a fuzz target aborts on one, a test reports it.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data.h"
+#include "files/data_file.h"
+#include "graphs/canvas.h"
+
+namespace ketu {
+class App;
+}
+
+namespace ketu::fuzz {
+
+using Fault = std::optional<std::string>;
+
+// ----- the fuzz targets' checks, one per target -----
+
+// Bytes read as a native data file / a text table: the outcome is Ok or one
+// of the reader's messages, and the matrix holds 1..5 columns, counts up to
+// 1000 and only finite numbers, whatever the bytes.
+Fault CheckNativeReader(std::string_view bytes);
+Fault CheckTextTableReader(std::string_view bytes);
+// Bytes as a typed number: the reading agrees with the number rules and
+// with its own display; then the same text typed into a parameter row or
+// the value editor of a session leaves a sound session.
+Fault CheckTypedNumber(std::string_view bytes);
+// Bytes as a `ketu-cli --script` file: the words and steps agree with the
+// line rules and the step table.
+Fault CheckScriptParser(std::string_view bytes);
+// Bytes describe a data matrix; its native file reads back to the same doubles.
+Fault CheckRoundTrip(std::string_view bytes);
+
+struct Target {
+  const char* name;  // also the folder of its seed corpus
+  Fault (*check)(std::string_view);
+};
+std::span<const Target> Targets();
+
+// ----- properties shared with the batteries -----
+
+// Component names of the main-menu items that run a Computation.
+std::span<const std::string_view> MenuItems();
+
+// The messages a reading may end with.
+bool IsReaderMessage(const std::string& message);
+// A read matrix: 1..5 columns, counts within 0..1000, finite values and
+// limits, and a report whose message fits its outcome.
+Fault DataMatrixFault(const DataMatrix& data, const ReadReport& report);
+
+// "nan", "inf" or "infinity" as a word in any case except the upper-case
+// "INF" that the number display uses for values beyond 1e36.
+bool HasNonFiniteText(std::string_view text);
+
+// Everything a session shows and holds: counts, columns, the grid rows
+// and their texts, the value list, the editors, the saved tolerances.
+Fault AppFault(const App& app);
+
+// The current Computation run once more on a copy of the session, as it is,
+// without the model's clean-up: a NaN it leaves in any registry entry is a
+// fault of that Computation (the model turns it into NO_VALUE, but another
+// Computation might have read it first).
+Fault ComputationFault(const App& app);
+
+// A canvas that keeps only the texts, for graphs drawn in bulk.
+class TextCanvas : public Canvas {
+ public:
+  int Width() const override { return 524; }
+  int Height() const override { return 300; }
+  void Rectangle(int, int, int, int) override {}
+  void Ellipse(int, int, int, int) override {}
+  void TextOut(int, int, const std::string& text) override { texts.push_back(text); }
+  void SetPixel(int, int, Colour) override {}
+  std::vector<std::string> texts;
+
+ protected:
+  void DrawLine(int, int, int, int) override {}
+};
+
+// Draws the current graph (when the Graph button is enabled) and checks
+// every text of the image, its labels and the printed pages of the table
+// and the graph.
+Fault DrawnTextFault(App& app);
+
+}  // namespace ketu::fuzz
