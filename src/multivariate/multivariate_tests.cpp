@@ -12,6 +12,22 @@
 
 namespace ketu {
 
+namespace {
+
+// Values beyond the doubles (1e300 squared) leave infinite sums that no
+// later step can turn back into a statistic.
+bool FiniteMatrix(const Matrix10& a, int k) {
+  for (int i = 1; i <= k; ++i) {
+    for (int j = 1; j <= k; ++j)
+      if (!std::isfinite(a[i][j])) return false;
+  }
+  return true;
+}
+
+bool Usable(double determinant) { return determinant > 0.0 && std::isfinite(determinant); }
+
+}  // namespace
+
 StabilityResult MultivariateStabilityTest(const DataMatrix& data, int k, int n, bool countsEqual, double alfa) {
   StabilityResult r;
   r.critical = ChiSquareQuantile(k * (k + 1) / 2, alfa);
@@ -30,7 +46,7 @@ StabilityResult MultivariateStabilityTest(const DataMatrix& data, int k, int n, 
   r.det1 = Determinant(s1, k);
   r.det2 = Determinant(d, k);
   r.det3 = Determinant(pooled, k);
-  if (r.det1 <= 0.0 || r.det2 <= 0.0 || r.det3 <= 0.0) return r;
+  if (!Usable(r.det1) || !Usable(r.det2) || !Usable(r.det3)) return r;
 
   // Box's correction for two samples of n - 1 degrees of freedom each.
   const double dof = n - 1;
@@ -124,6 +140,7 @@ NormalityResult MultivariateNormalityTest(const DataMatrix& data, int k, int n, 
   for (int i = 1; i <= k; ++i) {
     for (int j = 1; j <= k; ++j) estimate.cov[i][j] = estimate.cov[i][j] * count;
   }
+  if (!FiniteMatrix(estimate.cov, k)) return r;
   // W = (n S)^-1, so d_tu = (x_t - m)' S^-1 (x_u - m) / n.
   const Inversion inversion = InvertSymmetricMatrix(estimate.cov, k);
   if (!inversion.ok) return r;
@@ -144,6 +161,9 @@ NormalityResult MultivariateNormalityTest(const DataMatrix& data, int k, int n, 
         (r.kurtosis - static_cast<double>(kk2 * (n + k + 1)) / count) / std::sqrt(static_cast<double>(8 * kk2 * (n - 1)));
   }
 
+  // The cubes of a nearly singular W can still overflow.
+  if (!std::isfinite(r.skewStatistic) || !std::isfinite(r.kurtStatistic)) return NormalityResult{};
+
   r.skewCritical = ChiSquareQuantile(k * (k + 1) * (k + 2) / 6, alfa);
   r.kurtCritical = NormalQuantile(1.0 - alfa);
   r.skewNormal = r.skewCritical >= r.skewStatistic;
@@ -158,6 +178,7 @@ CentringResult MultivariateCentringTest(const DataMatrix& data, int k, int n, bo
 
   const MeanAndCovarianceResult estimate = MeanAndCovariance(data, k, n);
   r.mean = estimate.mean;
+  if (!FiniteMatrix(estimate.cov, k)) return r;
   const Inversion inversion = InvertSymmetricMatrix(estimate.cov, k);
   if (!inversion.ok) return r;
   r.inverted = true;
@@ -166,6 +187,11 @@ CentringResult MultivariateCentringTest(const DataMatrix& data, int k, int n, bo
   Vector10 offset{};
   for (int i = 1; i <= k; ++i) offset[i] = estimate.mean[i] - data.T[i];
   r.statistic = n * QuadraticForm(inversion.inverse, offset, k);
+  // A target far outside (1e300) squares beyond the doubles.
+  if (!std::isfinite(r.statistic)) {
+    r.statistic = NO_VALUE;
+    return r;
+  }
   if (r.critical != NO_VALUE) {
     r.verdictReached = true;
     r.centred = !(r.statistic > r.critical);

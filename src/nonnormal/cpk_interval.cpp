@@ -120,9 +120,15 @@ void CpkConfidenceInterval(App& app) {
 
   const BootstrapInterval r = BootstrapCpkInterval(app.col.values(), m, app.V(P::LSL), app.V(P::T), app.V(P::USL),
                                                    app.V(P::alfa), app.rng);
+  // Values beyond the doubles (a tiny spread under limits of 1e300, sums
+  // past the largest double) leave infinite or undefined resample Cpks; an
+  // interval built on them cannot be computed.
+  const bool finiteResamples =
+      std::all_of(r.cpk.begin(), r.cpk.end(), [](double cpk) { return std::isfinite(cpk); });
   // Each row reads "lower <---> upper": the lower limit, formatted through
   // the spare record #87, goes into the name.
-  const auto writeRow = [&app](int entry, const char* label, double lower, double upper) {
+  const auto writeRow = [&app, finiteResamples](int entry, const char* label, double lower, double upper) {
+    if (!finiteResamples || !std::isfinite(lower) || !std::isfinite(upper)) return;
     app.V(P::Extra87) = lower;
     app.reg[entry].name = CutToChars(label + FormatParameter(app.reg[P::Extra87], app.format), 40);
     app.V(entry) = upper;

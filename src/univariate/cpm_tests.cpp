@@ -22,6 +22,13 @@ double Noncentrality(int n, double mean, double s, double T) {
   return n * (d * d);
 }
 
+// A mean so far off target (1e300 away, or any offset over a subnormal
+// deviation) that lambda leaves the doubles has no chi-square point: the
+// Wilson-Hilferty formula turns it into infinity over infinity.
+bool Reachable(const IndexTest& r) {
+  return std::isfinite(r.lambda) && std::isfinite(r.chiQ) && std::isfinite(r.critical);
+}
+
 }  // namespace
 
 WilsonHilferty WilsonHilfertyPoint(double n, double lambda, double z) {
@@ -53,6 +60,7 @@ IndexTest CpmTestMeanNotTarget(int n, double mean, double s, double T, double p,
   r.chiQ = WilsonHilfertyPoint(n, r.lambda, z).q;
   const double d = (mean - T) / s;
   r.critical = C / std::sqrt(r.chiQ / (n * (1.0 + d * d)));
+  if (!Reachable(r)) return IndexTest{};
   r.decided = true;
   r.capable = cpm >= r.critical;
   return r;
@@ -65,6 +73,7 @@ IndexTest CpmStarTest(int n, double mean, double s, double T, double alfa, doubl
   const double z = NormalQuantile(alfa);
   r.chiQ = WilsonHilfertyPoint(n, r.lambda, z).q;
   r.critical = std::sqrt((r.lambda / n + 1.0) * (n - 1.0) / r.chiQ) * cpmR;
+  if (!Reachable(r)) return IndexTest{};
   r.decided = true;
   r.capable = cpmStar >= r.critical;
   return r;

@@ -40,7 +40,9 @@ Autocorrelation AutocorrelationTest(std::span<const double> values, double mean)
   double c0 = 0.0;
   for (double x : values) c0 += (x - mean) * (x - mean);
   c0 /= n;
-  if (!(c0 > 0.0) || EqualAroundOwnMean(values, mean)) return a;
+  // A spread beyond the doubles (a 1e300 outlier squared) would make every
+  // r[k] infinity over infinity.
+  if (!(c0 > 0.0) || !std::isfinite(c0) || EqualAroundOwnMean(values, mean)) return a;
   // Bartlett: var r[k] = (1 + 2 (r[1]^2 + ... + r[k-1]^2)) / n.
   double V = 1.0 / n;
   double previous = 0.0;  // r[k - 1], r[0] taken as 0

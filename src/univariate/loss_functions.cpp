@@ -177,6 +177,9 @@ LossResult LLossAverages(const LossInputs& in) {
   if (Known(r.s)) {
     const double scaled = in.d * r.s;
     r.ELt = (scaled * scaled) * in.A;
+    // A subnormal value has 1/x^2 beyond the doubles: an infinite spread
+    // times A = 0 is undefined.
+    if (!std::isfinite(r.ELt)) r.ELt = NO_VALUE;
   }
   return r;
 }

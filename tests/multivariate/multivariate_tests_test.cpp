@@ -172,6 +172,54 @@ TEST(MultiTests, DegenerateDataStopTheTests) {
   EXPECT_FALSE(s.verdictReached);
 }
 
+// Values or targets beyond what a square can hold: a statistic is either a
+// finite number or NO_VALUE, and a verdict stands only on a number.
+TEST(MultiTests, OverflowingDataLeaveNoValueInsteadOfNaN) {
+  auto with = [](std::vector<Column> columns, std::size_t j, double extra) {
+    for (std::size_t i = 0; i < columns.size(); ++i) columns[i].values.push_back(i == j ? extra : columns[i].values[0]);
+    return columns;
+  };
+  auto target = [](std::vector<Column> columns, double T) {
+    for (Column& c : columns) c.T = T;
+    return columns;
+  };
+  const double largest = 1.7976931348623157e308;
+  struct Case {
+    const char* name;
+    std::vector<Column> columns;
+    bool stability, normality, centring;  // which reach a statistic
+  };
+  const std::vector<Column> two = FirstColumns(BuiltInColumns(), 2);
+  const Case cases[] = {
+      {"outlier 1e300", with(two, 0, 1e300), false, false, false},
+      {"outlier -1e300", with(two, 1, -1e300), false, false, false},
+      {"largest double", with(with(two, 0, largest), 0, -largest), false, false, false},
+      {"target far outside", target(two, 1e300), true, true, false},
+      {"three, one with 1e300", with(BuiltInColumns(), 0, 1e300), false, false, false},
+      {"ordinary", two, true, true, true},
+  };
+  auto sound = [](double x) { return std::isfinite(x); };
+  for (const Case& c : cases) {
+    const DataMatrix data = Matrix(c.columns);
+    const int k = static_cast<int>(c.columns.size());
+    const int n = static_cast<int>(c.columns[0].values.size());
+    const StabilityResult s = MultivariateStabilityTest(data, k, n, true, 0.05);
+    for (double x : {s.correction, s.boxM, s.statistic}) EXPECT_TRUE(sound(x)) << c.name;
+    EXPECT_EQ(s.verdictReached, c.stability) << c.name;
+    EXPECT_EQ(s.statistic != NO_VALUE, c.stability) << c.name;
+
+    const NormalityResult m = MultivariateNormalityTest(data, k, n, true, 0.05);
+    for (double x : {m.cond, m.skewness, m.kurtosis, m.skewStatistic, m.kurtStatistic}) EXPECT_TRUE(sound(x)) << c.name;
+    EXPECT_EQ(m.inverted, c.normality) << c.name;
+
+    const CentringResult w = MultivariateCentringTest(data, k, n, true, 0.05);
+    EXPECT_TRUE(sound(w.cond)) << c.name;
+    EXPECT_TRUE(sound(w.statistic)) << c.name;
+    EXPECT_EQ(w.statistic != NO_VALUE, c.centring) << c.name;
+    EXPECT_EQ(w.verdictReached, c.centring) << c.name;
+  }
+}
+
 // The pair sums of the normality test, written as the plain double loop over
 // all pairs with a full bilinear form each: the precomputed W (x_u - m) must
 // give the same bits.

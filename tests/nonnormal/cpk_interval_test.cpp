@@ -182,5 +182,43 @@ TEST(NonnormalCpkIntervalView, EqualValuesAndTooFewValues) {
   EXPECT_EQ(t.V(P::Extra88), NO_VALUE);
 }
 
+// Resample Cpks beyond the doubles (a tiny spread under limits of 1e300,
+// sums past the largest double) leave both rows empty, as too few
+// values do, instead of an undefined number; huge but finite Cpks still show.
+TEST(NonnormalCpkIntervalView, OverflowingResamplesLeaveNoInterval) {
+  auto ramp = [](double start, double step) {
+    std::vector<double> v;
+    for (int i = 0; i < 25; ++i) v.push_back(start + step * i);
+    return v;
+  };
+  const double largest = 1.7976931348623157e308;
+  struct Case {
+    const char* name;
+    std::vector<double> values;
+    double LSL, T, USL;
+    bool computed;
+  };
+  const Case cases[] = {
+      {"subnormal spread squares to no spread", ramp(0, 1e-310), 0, 5, 10, true},
+      {"spread 1e-12 under limits 1e300", ramp(1, 1e-12), -1e300, 5, 1e300, false},
+      {"largest doubles", {-largest, 0, largest, 1, 2}, 0, 5, 10, false},
+      {"largest doubles only", {largest, largest, largest, largest}, 0, 5, 10, false},
+      {"spread 1e-12 under limits 1e37", ramp(1, 1e-12), -1e37, 5, 1e37, true},
+      {"outlier 1e300", {4.1, 5.3, 4.8, 5.9, 5.0, 4.4, 5.6, 4.9, 5.2, 3.8, 1e300}, 0, 5, 10, true},
+  };
+  for (const Case& c : cases) {
+    Session t(5);
+    t.Data(c.values);
+    t.Limits(c.T, c.LSL, c.USL);
+    t.Choose("IntervalovyOdhadCpk1");
+    for (int entry : {P::Extra86, P::Extra87, P::Extra88}) EXPECT_TRUE(std::isfinite(t.V(entry))) << c.name << " #" << entry;
+    for (int entry : {P::Extra86, P::Extra88}) EXPECT_EQ(t.V(entry) != NO_VALUE, c.computed) << c.name << " #" << entry;
+    if (!c.computed) {
+      EXPECT_EQ(Name(t, P::Extra86), "  a)                  ") << c.name;
+      EXPECT_EQ(Name(t, P::Extra88), "  b)                  ") << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ketu

@@ -90,6 +90,31 @@ TEST(UniTestsCpmFormulas, NoncentralTestsNeedThreeValuesAndSpread) {
   }
 }
 
+// A mean whose offset in deviations squares beyond the doubles (a target
+// 1e300 away, a subnormal deviation) has no lambda, no chi-square point and
+// no verdict, rather than NaN.
+TEST(UniTestsCpmFormulas, NoncentralityBeyondTheDoublesDecidesNothing) {
+  struct Case {
+    const char* name;
+    double mean, s, T;
+  };
+  const Case cases[] = {
+      {"target 1e300 away", 5, 0.7, 1e300},
+      {"mean -1e300", -1e300, 0.7, 5},
+      {"subnormal deviation", 1e-309, 1e-310, 5},
+      {"largest mean, unit deviation", 1.7976931348623157e308, 1, -1.7976931348623157e308},
+  };
+  for (const Case& c : cases) {
+    for (const IndexTest& r :
+         {CpmTestMeanNotTarget(25, c.mean, c.s, c.T, 0.9, 1, 2), CpmStarTest(25, c.mean, c.s, c.T, 0.05, 1, 2)}) {
+      EXPECT_EQ(r.lambda, NO_VALUE) << c.name;
+      EXPECT_EQ(r.chiQ, NO_VALUE) << c.name;
+      EXPECT_EQ(r.critical, NO_VALUE) << c.name;
+      EXPECT_FALSE(r.decided) << c.name;
+    }
+  }
+}
+
 TEST(UniTestsCpmFormulas, CentringTest) {
   // |x - T| / s sqrt(n) = 0.5 sqrt(10) = 1.5811; t(9) two-sided 5 % = 2.262157
   // (Hill's approximation is within 2e-5).

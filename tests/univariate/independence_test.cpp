@@ -97,6 +97,50 @@ TEST(UniTestsIndependenceEdges, SingleOrEqualValues) {
   EXPECT_EQ(offset.r[1], 0.75);
 }
 
+// Spreads beyond the doubles leave no coefficients rather than NaN; tiny
+// and subnormal spreads either compute or stop, but never leave NaN.
+TEST(UniTestsIndependenceEdges, ExtremeValuesLeaveFiniteOrNoValue) {
+  const std::vector<double> sample = {4.1, 5.3, 4.8, 5.9, 5.0, 4.4, 5.6, 4.9, 5.2, 3.8};
+  auto with = [&sample](double extra) {
+    std::vector<double> v = sample;
+    v.push_back(extra);
+    return v;
+  };
+  auto ramp = [](double start, double step) {
+    std::vector<double> v;
+    for (int i = 0; i < 25; ++i) v.push_back(start + step * i);
+    return v;
+  };
+  auto meanOf = [](const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return sum / static_cast<double>(v.size());
+  };
+  struct Case {
+    const char* name;
+    std::vector<double> values;
+    bool decided;
+  };
+  const Case cases[] = {
+      {"outlier 1e300", with(1e300), false},
+      {"outlier -1e300", with(-1e300), false},
+      {"largest doubles", {-1.7976931348623157e308, 0, 1.7976931348623157e308, 1, 2}, false},
+      {"subnormal spread", ramp(0, 1e-310), false},
+      {"spread 1e-12", ramp(1, 1e-12), true},
+      {"spread 1e-6 at 1e6", ramp(1e6, 1e-6), true},
+  };
+  for (const Case& c : cases) {
+    const Autocorrelation a = AutocorrelationTest(c.values, meanOf(c.values));
+    EXPECT_EQ(a.decided, c.decided) << c.name;
+    EXPECT_TRUE(std::isfinite(a.tk)) << c.name;
+    for (int k = 1; k <= AUTOCORRELATION_LAGS; ++k) {
+      EXPECT_TRUE(std::isfinite(a.r[k])) << c.name << " r" << k;
+      EXPECT_TRUE(std::isfinite(a.sd[k])) << c.name << " sd" << k;
+      if (!c.decided) EXPECT_EQ(a.r[k], NO_VALUE) << c.name << " r" << k;
+    }
+  }
+}
+
 TEST(UniTestsIndependenceView, RowsTextsAndVerdict) {
   Session t;
   t.Data({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});

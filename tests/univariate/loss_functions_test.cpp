@@ -222,6 +222,33 @@ TEST(UnivariateLossL, StatisticsModeUsesTheTypedDeviation) {
   EXPECT_EQ(t.V(ELc), NO_VALUE);
 }
 
+// 1/x^2 of a subnormal x is beyond the doubles, and so is (d sgm)^2 of a
+// typed sgm of 1e300: the theoretical loss is then not a number to show.
+TEST(UnivariateLossL, SpreadBeyondTheDoublesLeavesNoTheoreticalLoss) {
+  const std::vector<double> subnormal{1e-310, 2e-310, 3e-310};
+  struct Case {
+    const char* name;
+    bool sample;
+    double s, A;
+  };
+  const Case cases[] = {
+      {"subnormal values, A = 0", true, 0, 0},
+      {"subnormal values, A = 100", true, 0, 100},
+      {"typed deviation 1e300, A = 0", false, 1e300, 0},
+      {"typed deviation 1e300, A = 100", false, 1e300, 100},
+  };
+  for (const Case& c : cases) {
+    LossInputs in;
+    in.sample = c.sample;
+    in.values = subnormal;
+    in.A = c.A;
+    in.d = 2;
+    in.s = c.s;
+    in.s2 = c.s * c.s;
+    EXPECT_EQ(LLossAverages(in).ELt, NO_VALUE) << c.name;
+  }
+}
+
 struct LossViewCase {
   const char* name;
   const char* menu;
