@@ -25,12 +25,15 @@ using Fault = std::optional<std::string>;
 
 // Bytes read as a native data file / a text table: the outcome is Ok or one
 // of the reader's messages, and the matrix holds 1..5 columns, counts up to
-// 1000 and only finite numbers, whatever the bytes.
+// 1000 and only finite numbers, whatever the bytes; and outcome, message,
+// counts and every value agree with a second, independent reading of the
+// file rules.
 Fault CheckNativeReader(std::string_view bytes);
 Fault CheckTextTableReader(std::string_view bytes);
-// Bytes as a typed number: the reading agrees with the number rules and
-// with its own display; then the same text typed into a parameter row or
-// the value editor of a session leaves a sound session.
+// Bytes as a typed number (after a byte choosing the session and one
+// choosing the action): the reading agrees with the number rules and with
+// its own display; for one input in eight the same text is then typed into
+// a parameter row or the value editor of a session, which must stay sound.
 Fault CheckTypedNumber(std::string_view bytes);
 // Bytes as a `ketu-cli --script` file: the words and steps agree with the
 // line rules and the step table.

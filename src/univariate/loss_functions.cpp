@@ -14,7 +14,14 @@ bool Known(double v) { return v != NO_VALUE; }
 // Quadratic loss reaching `limitLoss` at distance `tolerance`: k = A / d^2.
 double Quadratic(double limitLoss, double tolerance, double deviation) {
   const double k = limitLoss / (tolerance * tolerance);
-  return k * (deviation * deviation);
+  const double loss = k * (deviation * deviation);
+  if (std::isfinite(loss)) return loss;
+  // Tolerances near 1e-160 or 1e160 square to 0 or infinity and the product
+  // above to 0 * infinity; the same loss as a ratio stays within [0, A]
+  // inside the tolerance. A zero loss at the limit is a zero loss everywhere.
+  if (limitLoss == 0.0) return 0.0;
+  const double ratio = deviation / tolerance;
+  return limitLoss * (ratio * ratio);
 }
 
 // Sums of losses over the values, all of them and those inside the tolerance.

@@ -25,6 +25,10 @@ double Symmetric(double deviation) { return SymmetricLoss{100, 2}(deviation); }
 double Unsymmetric(double deviation) { return UnsymmetricLoss{40, 90, 2, 3}(deviation); }
 double Smaller(double x) { return SmallerIsBetterLoss{32, 4}(x); }
 double Larger(double x) { return LargerIsBetterLoss{100, 2}(x); }
+// Tolerances whose square leaves the doubles, and a zero limit loss.
+double TinySymmetric(double deviation) { return SymmetricLoss{100, 2e-200}(deviation); }
+double HugeSymmetric(double deviation) { return SymmetricLoss{100, 2e200}(deviation); }
+double FreeSmaller(double x) { return SmallerIsBetterLoss{0, 4}(x); }
 
 class UnivariateLossFunction : public ::testing::TestWithParam<LossCase> {};
 
@@ -48,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LossCase{"SmallerCapped", Smaller, 4, 32},
                       LossCase{"LargerBeyond", Larger, 4, 25},              // 100 (2/4)^2
                       LossCase{"LargerAtLimit", Larger, 2, 100},
-                      LossCase{"LargerBelow", Larger, 1, 100}),
+                      LossCase{"LargerBelow", Larger, 1, 100},
+                      LossCase{"TinyToleranceInside", TinySymmetric, 1e-200, 25},
+                      LossCase{"HugeToleranceInside", HugeSymmetric, 1e200, 25},
+                      LossCase{"ZeroLossFarBelowTarget", FreeSmaller, -1e300, 0}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(UnivariateLossSymmetricN, WorkedExampleOnData) {
