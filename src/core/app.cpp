@@ -111,11 +111,16 @@ void App::ApplyStartDefaults() {
 
 // ----- Computation services -----
 
+// Every refresh sets the title, so it is built in place.
 void App::SetTitle(const char* prefix, const char* czech, const char* english) {
-  SetTitle(std::string(prefix) + (language == Language::English ? english : czech));
+  title.assign(prefix);
+  title.append(language == Language::English ? english : czech);
+  title.resize(BytesOfChars(title, 56));
 }
 
-void App::SetTitle(const std::string& text) { title = CutToChars(text, 56); }
+void App::SetTitle(const std::string& text) {
+  title.assign(text, 0, BytesOfChars(text, 56));
+}
 
 void App::SetResultView(std::array<int, 16> entries) {
   resultView.entries = entries;
@@ -308,27 +313,40 @@ void App::RefreshMainWindow(Computation computation) {
 void App::PaintMainWindow() {
   view.graphEnabled = mode == CalcMode::Sample && graph != GraphKind::None;
   view.titleBold = CharCount(title) <= 44;
-  view.titleText = "     " + title;
+  view.titleText.assign("     ");
+  view.titleText.append(title);
   const int rows = std::clamp(resultView.rowCount, 1, 16);
   view.gridHeight = 16 * rows + 5;
-  view.grid.clear();
+  // Rows are overwritten in place: every edit repaints, and the texts keep
+  // their storage from one repaint to the next.
+  view.grid.resize(rows);
   for (int r = 0; r < rows; ++r) {
     const int entry = resultView.entries[r];
     const TypPar& p = reg[entry];
-    view.grid.push_back(GridRow{entry, p.name, p.symbol, p.equals ? "=" : "", FormatParameter(p, format),
-                                p.input ? "*" : ""});
+    GridRow& row = view.grid[r];
+    row.entry = entry;
+    row.name = p.name;
+    row.symbol = p.symbol;
+    row.equals = p.equals ? "=" : "";
+    FormatParameterInto(row.value, p, format);
+    row.input = p.input ? "*" : "";
   }
   view.gridCurrentRow = std::clamp(view.gridCurrentRow, 0, rows - 1);
-  ShowParameterEditor(view.gridCurrentRow);
+  ShowParameterEditor(view.gridCurrentRow, view.grid[view.gridCurrentRow].value);
   view.label8 = std::to_string(data.columnCount % 10);
   view.label9 = std::to_string(data.activeColumn % 10);
 }
 
 void App::ShowParameterEditor(int row) {
-  const int entry = EntryAtRow(*this, row);
-  if (reg[entry].input) {
+  const TypPar& p = reg[EntryAtRow(*this, row)];
+  ShowParameterEditor(row, p.input ? FormatParameter(p, format) : std::string());
+}
+
+// `shownValue` is the row's value as the grid shows it.
+void App::ShowParameterEditor(int row, const std::string& shownValue) {
+  if (reg[EntryAtRow(*this, row)].input) {
     selectedParameterRow = row;
-    view.edit2 = NormalizeNumberText(FormatParameter(reg[entry], format));
+    view.edit2 = NormalizeNumberText(shownValue);
     view.edit2Visible = true;
   } else {
     view.edit2Visible = false;

@@ -182,6 +182,7 @@ class App {
   void ExchangeIntoStatistics();
   void EnableDataEditing(bool on) { view.dataEditingEnabled = on; }
   void ShowParameterEditor(int row);
+  void ShowParameterEditor(int row, const std::string& shownValue);
   void RebuildValueList();
   void SyncValueList();
   void PaintMainWindow();

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <system_error>
 
 namespace ketu {
@@ -20,20 +24,117 @@ std::string PadLeft(std::string s, int width) {
   return s;
 }
 
-bool IsBlankOrMinus(const std::string& s, int position) {
-  const char c = s[position - 1];  // positions count from 1
-  return c == ' ' || c == '-';
+// Room for 1e308 in full plus the decimals.
+using FixedBuffer = std::array<char, 400>;
+
+// The unsigned integer `value` with a point before its last `decimals`
+// digits and at least one digit before the point (zeros in front).
+char* WriteFixedPoint(std::uint64_t value, int decimals, char* out) {
+  std::array<char, 24> reversed;
+  int count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (count < decimals + 1) reversed[count++] = '0';
+  for (int i = count - 1; i >= 0; --i) {
+    *out++ = reversed[i];
+    if (i == decimals && decimals > 0) *out++ = '.';
+  }
+  return out;
 }
 
-// The alignment loop: characters are examined from `from` down to `to` in
-// the text as it grows, so each blank (or minus) found adds one blank in
-// front and the examined window slides left. A blank is about half a digit
-// wide in the proportional font, hence the doubling.
-std::string DoubleLeadingBlanks(std::string s, int from, int to) {
+// The exact fixed-point text of x rounded half to even, as to_chars writes
+// it, for the values a display meets (below 1e15, up to 17 decimals, the
+// digits within 64 bits); nothing otherwise. Every repaint formats a grid
+// of numbers, and the general routine costs several times this.
+// x = m 2^e exactly, so x 10^d is the integer m 10^d shifted right by -e.
+std::optional<std::string_view> FastFixedDigits(double x, int decimals, FixedBuffer& buffer) {
+  static constexpr std::uint64_t POWERS_OF_TEN[] = {1ULL,
+                                                    10ULL,
+                                                    100ULL,
+                                                    1000ULL,
+                                                    10000ULL,
+                                                    100000ULL,
+                                                    1000000ULL,
+                                                    10000000ULL,
+                                                    100000000ULL,
+                                                    1000000000ULL,
+                                                    10000000000ULL,
+                                                    100000000000ULL,
+                                                    1000000000000ULL,
+                                                    10000000000000ULL,
+                                                    100000000000000ULL,
+                                                    1000000000000000ULL,
+                                                    10000000000000000ULL,
+                                                    100000000000000000ULL};
+  if (decimals < 0 || decimals > 17 || !(std::fabs(x) < 1e15)) return std::nullopt;
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((1ULL << 52) - 1);
+  const std::uint64_t m = biasedExponent == 0 ? fraction : fraction | (1ULL << 52);
+  const int shift = biasedExponent == 0 ? 1074 : 1075 - biasedExponent;  // x < 2^50, so shift > 0
+
+  using Wide = unsigned __int128;
+  const Wide scaled = static_cast<Wide>(m) * POWERS_OF_TEN[decimals];  // below 2^110
+  Wide rounded = 0;
+  if (shift < 128) {
+    rounded = scaled >> shift;
+    const Wide remainder = scaled - (rounded << shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    if (remainder > half || (remainder == half && (rounded & 1) != 0)) ++rounded;
+  }  // else below 2^110 / 2^128: rounds to zero
+  if (rounded > std::numeric_limits<std::uint64_t>::max()) return std::nullopt;
+
+  char* out = buffer.data();
+  if (std::signbit(x) && x != 0.0) *out++ = '-';
+  out = WriteFixedPoint(static_cast<std::uint64_t>(rounded), decimals, out);
+  return std::string_view(buffer.data(), static_cast<std::size_t>(out - buffer.data()));
+}
+
+// The fixed-point digits of x (no padding); "?" if they do not fit.
+std::string_view FixedDigits(double x, int decimals, FixedBuffer& buffer) {
+  if (const auto fast = FastFixedDigits(x, decimals, buffer)) return *fast;
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), WithoutNegativeZero(x),
+                                    std::chars_format::fixed, std::max(decimals, 0));
+  if (result.ec != std::errc{}) return "?";
+  return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
+}
+
+// The alignment loop over `digits` right-aligned in `width`: characters are
+// examined from `from` down to `to` in the text as it grows, so each blank
+// (or minus) found adds one blank in front and the examined window slides
+// left. A blank is about half a digit wide in the proportional font, hence
+// the doubling. The text grows only at its front, so the loop just counts:
+// position i of the grown text is a blank while i <= the blanks in front.
+void AssignAlignedFixedText(std::string& out, std::string_view digits, int width, int from, int to) {
+  const int length = static_cast<int>(digits.size());
+  int blanks = std::max(width - length, 0);
   for (int i = from; i >= to; --i) {
-    if (i <= static_cast<int>(s.size()) && IsBlankOrMinus(s, i)) s.insert(0, 1, ' ');
+    if (i > blanks + length) continue;
+    const char c = i <= blanks ? ' ' : digits[i - 1 - blanks];
+    if (c == ' ' || c == '-') ++blanks;
   }
-  return s;
+  std::array<char, MAX_FORMATTED_LENGTH> text;
+  const std::size_t blankCount = std::min<std::size_t>(blanks, text.size());
+  const std::size_t digitCount = std::min(digits.size(), text.size() - blankCount);
+  std::fill_n(text.begin(), blankCount, ' ');
+  std::copy_n(digits.begin(), digitCount, text.begin() + blankCount);
+  out.assign(text.data(), blankCount + digitCount);
+}
+
+// log10(|x| + 1) < limit, the test for room in the fixed form. Away from the
+// powers of ten the answer is plain without the logarithm; near them the
+// logarithm decides, as it always did.
+bool FixedFormFits(double x, int limit) {
+  static constexpr double POWERS_OF_TEN[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  const double y = std::fabs(x) + 1;
+  if (limit >= 1 && limit <= 12) {
+    const double power = POWERS_OF_TEN[limit];
+    if (y < power * (1 - 1e-9)) return true;
+    if (y > power * (1 + 1e-9)) return false;
+  }
+  return std::log10(y) < limit;
 }
 
 // Sign place, d.ddd, "E", a blank before a minus exponent sign, the sign
@@ -127,40 +228,47 @@ bool IsTinyMagnitude(std::string_view t) {
 }  // namespace
 
 std::string FixedText(double x, int width, int decimals) {
-  std::array<char, 400> buffer{};  // 1e308 in full plus the decimals
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), WithoutNegativeZero(x),
-                                    std::chars_format::fixed, std::max(decimals, 0));
-  if (result.ec != std::errc{}) return PadLeft("?", width);
-  return PadLeft(std::string(buffer.data(), result.ptr), width);
+  FixedBuffer buffer;
+  return PadLeft(std::string(FixedDigits(x, decimals, buffer)), width);
 }
 
-std::string FormatNumber(bool integer, int width, int decimals, double x) {
+void FormatNumberInto(std::string& out, bool integer, int width, int decimals, double x) {
   const int w = std::clamp(width, 3, 14);
   const bool exponentForm = decimals == EXPONENT_FORM;
   const int d = std::clamp(decimals, 0, w - 3);
 
   // A NaN is a value that could not be computed, shown as NO_VALUE is.
-  if (std::isnan(x)) return "";
-  if (std::fabs(x) > 1e36) return x > 0 ? "  INF" : " -INF";
-  if (x == NO_VALUE) return "";
-
-  std::string s;
-  if (integer) {
-    s = DoubleLeadingBlanks(FixedText(x, w - 1 - d, 0), w - 2 - d, 1);
+  if (std::isnan(x) || x == NO_VALUE) {
+    out.clear();
+  } else if (std::fabs(x) > 1e36) {
+    out = x > 0 ? "  INF" : " -INF";
   } else {
-    const double L = std::log10(std::fabs(x) + 1);
-    if (!exponentForm && L < w - 2 - d) {
-      s = DoubleLeadingBlanks(FixedText(x, w, d), w, d == 0 ? 2 : 1);
+    FixedBuffer buffer;
+    if (integer) {
+      AssignAlignedFixedText(out, FixedDigits(x, 0, buffer), w - 1 - d, w - 2 - d, 1);
+    } else if (!exponentForm && FixedFormFits(x, w - 2 - d)) {
+      AssignAlignedFixedText(out, FixedDigits(x, d, buffer), w, w, d == 0 ? 2 : 1);
     } else {
-      s = ExponentText(x, w);
+      out = ExponentText(x, w);
+      if (out.size() > MAX_FORMATTED_LENGTH) out.resize(MAX_FORMATTED_LENGTH);
     }
   }
-  if (s.size() > MAX_FORMATTED_LENGTH) s.resize(MAX_FORMATTED_LENGTH);
+}
+
+std::string FormatNumber(bool integer, int width, int decimals, double x) {
+  std::string s;
+  FormatNumberInto(s, integer, width, decimals, x);
   return s;
 }
 
 std::string FormatParameter(const TypPar& p, const FormatSettings& settings) {
-  return FormatNumber(p.integer, settings.parameterWidth, settings.parameterDecimals, p.value);
+  std::string s;
+  FormatParameterInto(s, p, settings);
+  return s;
+}
+
+void FormatParameterInto(std::string& out, const TypPar& p, const FormatSettings& settings) {
+  FormatNumberInto(out, p.integer, settings.parameterWidth, settings.parameterDecimals, p.value);
 }
 
 std::string FormatElement(double x, const FormatSettings& settings) {

@@ -13,6 +13,9 @@ namespace ketu {
 // All number display of the main window (grid, list, editors).
 std::string FormatNumber(bool integer, int width, int decimals, double x);
 std::string FormatParameter(const TypPar& p, const FormatSettings& settings);
+// The same texts written over `out`, whose storage a repaint can reuse.
+void FormatNumberInto(std::string& out, bool integer, int width, int decimals, double x);
+void FormatParameterInto(std::string& out, const TypPar& p, const FormatSettings& settings);
 std::string FormatElement(double x, const FormatSettings& settings);
 // Line i (from 1) of the value list showing value x.
 std::string ValueListLine(int i, double x, const FormatSettings& settings);

@@ -8,16 +8,18 @@ std::size_t CharCount(const std::string& utf8) {
   return count;
 }
 
-std::string CutToChars(const std::string& utf8, std::size_t limit) {
+std::size_t BytesOfChars(std::string_view utf8, std::size_t limit) {
   std::size_t chars = 0;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) {
-      if (chars == limit) return utf8.substr(0, i);
+      if (chars == limit) return i;
       ++chars;
     }
   }
-  return utf8;
+  return utf8.size();
 }
+
+std::string CutToChars(const std::string& utf8, std::size_t limit) { return utf8.substr(0, BytesOfChars(utf8, limit)); }
 
 std::string PadSymbol(const std::string& symbol) {
   std::string s = CutToChars(symbol, 5);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace ketu {
 
@@ -188,6 +189,8 @@ class ParameterRegistry {
 
 // Texts of at most `limit` characters (code points, not bytes).
 std::string CutToChars(const std::string& utf8, std::size_t limit);
+// The bytes of the first `limit` characters of `utf8`.
+std::size_t BytesOfChars(std::string_view utf8, std::size_t limit);
 std::size_t CharCount(const std::string& utf8);
 // Pads or cuts a symbol to exactly five characters.
 std::string PadSymbol(const std::string& symbol);

@@ -267,12 +267,14 @@ std::string ShortestText(double x) {
 std::string ValueField(double x, const FormatSettings& settings) {
   const int width = settings.elementWidth;
   const int decimals = settings.elementDecimals;
+  std::string text;
   if (decimals >= 0 && decimals != EXPONENT_FORM) {
-    const std::string fixed = FixedText(x, 0, decimals);
-    const auto readBack = ReadNumber(fixed);
-    if (readBack && *readBack == x) return FixedText(x, width, decimals);
+    text = FixedText(x, 0, decimals);
+    const auto readBack = ReadNumber(text);
+    if (!readBack || *readBack != x) text = ShortestText(x);
+  } else {
+    text = ShortestText(x);
   }
-  std::string text = ShortestText(x);
   if (text.size() < static_cast<std::size_t>(width)) text.insert(0, width - text.size(), ' ');
   return text;
 }
@@ -378,16 +380,25 @@ std::string NativeFileText(const DataMatrix& data, int dataCount, const FormatSe
   }
 
   const std::string lineEnd = "\r\n";
-  std::string text = IntegerField(columns, 5) + IntegerField(n0, 5) + lineEnd;
-  for (int j = 1; j <= columns; ++j) text += ' ' + IntegerField(counts[j], 10);
+  std::string text;
+  // Room for the usual fields, so that the text grows without copying.
+  text.reserve(static_cast<std::size_t>(rows + 6) * (static_cast<std::size_t>(columns) * 16 + 2));
+  auto addField = [&text](const std::string& field) {
+    text += ' ';
+    text += field;
+  };
+  text += IntegerField(columns, 5);
+  text += IntegerField(n0, 5);
+  text += lineEnd;
+  for (int j = 1; j <= columns; ++j) addField(IntegerField(counts[j], 10));
   text += lineEnd;
   for (int r = 1; r <= rows; ++r) {
-    for (int j = 1; j <= columns; ++j) text += ' ' + ValueField(r <= counts[j] ? data.values[j][r] : 0.0, settings);
+    for (int j = 1; j <= columns; ++j) addField(ValueField(r <= counts[j] ? data.values[j][r] : 0.0, settings));
     text += lineEnd;
   }
   text += lineEnd;
   for (const auto* limits : {&data.LSL, &data.T, &data.USL}) {
-    for (int j = 1; j <= columns; ++j) text += ' ' + ValueField((*limits)[j], settings);
+    for (int j = 1; j <= columns; ++j) addField(ValueField((*limits)[j], settings));
     text += lineEnd;
   }
   return text;

@@ -18,8 +18,9 @@ constexpr int kMaxDegree = 5;
 
 // The fit the indices use, drawn over the whole frame. A degree with fewer
 // distinct points than coefficients has no fit and no curve.
-void PlotFit(Canvas& canvas, const RegressionPoints& points, int degree, Colour colour, double xmin, double xmax) {
-  const LogisticFit fit = FitLogisticPolynomial(points, degree);
+void PlotFit(Canvas& canvas, const RegressionPoints& points, const PowerSums& sums, int degree, Colour colour,
+             double xmin, double xmax) {
+  const LogisticFit fit = FitLogisticPolynomial(points, sums, degree);
   if (!fit.defined) return;
   PlotFunction(
       canvas, [&fit](double x) { return fit.Evaluate(x); }, colour, colour::White, xmin, xmax, 0, 1);
@@ -39,6 +40,7 @@ void CastagliolaGraph(Canvas& canvas, GraphLabels& labels, const CastagliolaGrap
   LabelGraphAxes(canvas, labels, true, in.english ? "Castagliola`s method" : "Castagliolova metoda", "x", xmin, xmax,
                  0, 1);
   const RegressionPoints points = BuildRegressionPoints(sorted);
+  const PowerSums sums = SumPowers(points);
   // The degree the editing rules allow; k = 2.5 is degree 2, 3.5 degree 4.
   const double k = in.k >= 1 ? std::min(in.k, double(kMaxDegree)) : 1.0;
   const int used = static_cast<int>(std::nearbyint(k));
@@ -52,9 +54,9 @@ void CastagliolaGraph(Canvas& canvas, GraphLabels& labels, const CastagliolaGrap
     canvas.SetPenColour(c);
     DrawSegment(canvas, 10, 12 * e + 10, 60, 12 * e + 10);
     canvas.TextOut(70, 12 * e + 6, std::string("K = ") + static_cast<char>('0' + e));
-    if (e != used) PlotFit(canvas, points, e, c, xmin, xmax);
+    if (e != used) PlotFit(canvas, points, sums, e, c, xmin, xmax);
   }
-  PlotFit(canvas, points, used, colour::Red, xmin, xmax);  // on top of the others
+  PlotFit(canvas, points, sums, used, colour::Red, xmin, xmax);  // on top of the others
 
   const GraphFrame& f = canvas.frame;
   canvas.SetPen(colour::Black, PenStyle::Solid);

@@ -52,31 +52,46 @@ double LogisticPolynomial(int d, const std::array<double, 6>& c, double x) {
 
 double LogisticFit::Evaluate(double x) const { return LogisticPolynomial(degree, c, (x - centre) / scale); }
 
+PowerSums SumPowers(const RegressionPoints& points) {
+  PowerSums sums;
+  const int m = points.m();
+  if (m < 2) return sums;
+  const double lowest = points.U.front(), highest = points.U.back();
+  sums.centre = (lowest + highest) / 2;
+  sums.scale = (highest - lowest) / 2;  // > 0: at least two distinct points
+
+  // Accumulated point by point, each sum from zero in the points' order.
+  for (int j = 0; j < m; ++j) {
+    const double t = (points.U[j] - sums.centre) / sums.scale;
+    double power = 1;
+    for (std::size_t e = 0; e < sums.t.size(); ++e) {
+      if (e > 0) power *= t;
+      sums.t[e] += power;
+      if (e < sums.Yt.size()) sums.Yt[e] += points.Y[j] * power;
+    }
+  }
+  return sums;
+}
+
 LogisticFit FitLogisticPolynomial(const RegressionPoints& points, int degree) {
+  return FitLogisticPolynomial(points, SumPowers(points), degree);
+}
+
+LogisticFit FitLogisticPolynomial(const RegressionPoints& points, const PowerSums& sums, int degree) {
   LogisticFit fit;
   fit.degree = std::clamp(degree, 1, 5);
   const int d = fit.degree;
-  const int m = points.m();
-  fit.defined = m >= d + 1;
+  fit.defined = points.m() >= d + 1;
   if (!fit.defined) return fit;
+  fit.centre = sums.centre;
+  fit.scale = sums.scale;
 
-  const double lowest = points.U.front(), highest = points.U.back();
-  fit.centre = (lowest + highest) / 2;
-  fit.scale = (highest - lowest) / 2;  // > 0: at least two distinct points
-
-  // Normal equations A c = b with A[i][j] = sum of t^(i+j), b[i] = sum of
-  // Y t^i; the power sums accumulated point by point.
+  // Normal equations A c = b with A[i][j] = sum of t^(i+j), b[i] = sum of Y t^i.
   Matrix10 A{};
   Vector10 b{};
-  for (int j = 0; j < m; ++j) {
-    const double t = (points.U[j] - fit.centre) / fit.scale;
-    std::array<double, 11> power{};
-    power[0] = 1;
-    for (int e = 1; e <= 2 * d; ++e) power[e] = power[e - 1] * t;
-    for (int r = 0; r <= d; ++r) {
-      for (int s = 0; s <= d; ++s) A[r + 1][s + 1] += power[r + s];
-      b[r + 1] += points.Y[j] * power[r];
-    }
+  for (int r = 0; r <= d; ++r) {
+    for (int s = 0; s <= d; ++s) A[r + 1][s + 1] = sums.t[r + s];
+    b[r + 1] = sums.Yt[r];
   }
   const Vector10 c = SolveLinearSystem(A, b, d + 1);
 

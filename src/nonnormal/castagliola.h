@@ -64,8 +64,22 @@ struct LogisticFit {
   double Evaluate(double x) const;
 };
 
+// What the normal equations of every degree are made of: the sums over the
+// points of t^e (e = 0..10) and of Y t^e (e = 0..5), t in [-1, 1]. Fits of
+// several degrees to the same points share them.
+struct PowerSums {
+  double centre = 0, scale = 1;
+  std::array<double, 11> t{};
+  std::array<double, 6> Yt{};
+};
+
+// Needs at least two distinct points; fewer leave the sums at zero.
+PowerSums SumPowers(const RegressionPoints& points);
+
 // Fits the degree `degree` (clamped to 1..5) to the points.
 LogisticFit FitLogisticPolynomial(const RegressionPoints& points, int degree);
+// The same fit from the points' sums.
+LogisticFit FitLogisticPolynomial(const RegressionPoints& points, const PowerSums& sums, int degree);
 
 struct CastagliolaResult {
   RegressionPoints points;

@@ -31,27 +31,28 @@ JobShopResult JobShopIndex(std::span<const double> values, double T, double LSL,
   JobShopResult r;
   const auto n = values.size();
   if (n > 0) {
+    // The extremes and the sum of |Q| in one pass (the sum is used only
+    // when the extremes are within the limits): one pass over the values
+    // instead of two on every refresh.
     double min = values[0], max = values[0];
+    double sum = 0;
+    int counted = 0;
     for (double x : values) {
       if (x > max) {
         max = x;
       } else if (x < min) {
         min = x;
       }
+      const double Q = RelativePosition(x, T, LSL, USL);
+      if (Q < 1e37) {
+        sum += std::fabs(Q);
+        ++counted;
+      }
     }
     r.Qmin = RelativePosition(min, T, LSL, USL);
     r.Qmax = RelativePosition(max, T, LSL, USL);
     r.nonconforming = min < LSL || max > USL;
     if (!r.nonconforming) {
-      double sum = 0;
-      int counted = 0;
-      for (double x : values) {
-        const double Q = RelativePosition(x, T, LSL, USL);
-        if (Q < 1e37) {
-          sum += std::fabs(Q);
-          ++counted;
-        }
-      }
       if (counted > 0) r.Qmean = sum / counted;
       const double A = Reach(r.Qmin), B = Reach(r.Qmax);
       r.CpT = A >= B ? B : A;

@@ -3,6 +3,7 @@
 #include "univariate/independence.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -37,8 +38,22 @@ Autocorrelation AutocorrelationTest(std::span<const double> values, double mean)
   const int n = static_cast<int>(values.size());
   if (n <= 1) return a;
   a.tk = 0.0;
+  const int lags = std::min(AUTOCORRELATION_LAGS, n - 1);
+  // The sum of squares and the lag sums in one pass: each is still summed
+  // in its own order, but the processor works on all of them at once
+  // instead of waiting on one addition after another.
   double c0 = 0.0;
-  for (double x : values) c0 += (x - mean) * (x - mean);
+  std::array<double, AUTOCORRELATION_LAGS + 1> lagSum{};
+  for (int j = 0; j < n; ++j) {
+    const double deviation = values[j] - mean;
+    c0 += deviation * deviation;
+    if (j + lags < n) {
+      for (int k = 1; k <= AUTOCORRELATION_LAGS; ++k)
+        if (k <= lags) lagSum[k] += deviation * (values[j + k] - mean);
+    } else {
+      for (int k = 1; k <= lags && j + k < n; ++k) lagSum[k] += deviation * (values[j + k] - mean);
+    }
+  }
   c0 /= n;
   // A spread beyond the doubles (a 1e300 outlier squared) would make every
   // r[k] infinity over infinity.
@@ -46,10 +61,8 @@ Autocorrelation AutocorrelationTest(std::span<const double> values, double mean)
   // Bartlett: var r[k] = (1 + 2 (r[1]^2 + ... + r[k-1]^2)) / n.
   double V = 1.0 / n;
   double previous = 0.0;  // r[k - 1], r[0] taken as 0
-  for (int k = 1; k <= AUTOCORRELATION_LAGS && k < n; ++k) {
-    double sum = 0.0;
-    for (int j = 0; j + k < n; ++j) sum += (values[j] - mean) * (values[j + k] - mean);
-    a.r[k] = (sum / n) / c0;
+  for (int k = 1; k <= lags; ++k) {
+    a.r[k] = (lagSum[k] / n) / c0;
     V = V + (2.0 / n) * (previous * previous);
     a.sd[k] = std::sqrt(V);
     a.tk = std::max(a.tk, std::fabs(a.r[k] / a.sd[k]));

@@ -9,6 +9,7 @@
 #include "core/app.h"
 #include "core/computations.h"
 #include "stats/distributions.h"
+#include "stats/matrix.h"
 #include "stats/sample_statistics.h"
 #include "univariate/shapiro_wilk.h"
 #include "univariate/test_rows.h"
@@ -39,9 +40,7 @@ double LogNormalUpperTail(double a) {
 
 std::vector<double> SortedCopy(std::span<const double> values) {
   std::vector<double> sorted(values.begin(), values.end());
-  // Stability cannot show: equal doubles are interchangeable (0 and -0
-  // only contribute zeros to every sum that uses the order).
-  std::sort(sorted.begin(), sorted.end());
+  SortAscending(sorted);
   return sorted;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "core/app.h"
 #include "core/registry.h"
@@ -39,9 +40,12 @@ inline std::string ShapiroWilkDisplaySymbol(int entry) {
 // forms of its own, which stay as they are. All three are restored even
 // where a view shows fewer, so that none is carried on to later views.
 inline void RestoreRegisteredSymbols(App& app) {
-  for (int entry : {P::TK, P::W2, P::t}) {
+  // Every refresh runs this: the symbols to look for are built once.
+  static const std::pair<int, std::string> shapiroWilkSymbols[] = {
+      {P::TK, ShapiroWilkDisplaySymbol(P::TK)}, {P::W2, ShapiroWilkDisplaySymbol(P::W2)}, {P::t, ShapiroWilkDisplaySymbol(P::t)}};
+  for (const auto& [entry, displayed] : shapiroWilkSymbols) {
     std::string& symbol = app.reg[entry].symbol;
-    if (symbol == ShapiroWilkDisplaySymbol(entry)) symbol = ParameterRegistry::RegisteredSymbol(entry);
+    if (symbol == displayed) symbol = ParameterRegistry::RegisteredSymbol(entry);
   }
 }
 

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ketu {
 namespace {
@@ -129,6 +133,35 @@ TEST(FormatFixedText, PadsButNeverCuts) {
   EXPECT_EQ(FixedText(3.14159, 8, 2), "    3.14");
   EXPECT_EQ(FixedText(-2.0, 3, 0), " -2");
   EXPECT_EQ(FixedText(123456.0, 3, 1), "123456.0");
+}
+
+// The digits are those of the exact binary value rounded half to even, as
+// the standard library writes them, whatever path produced them: ties,
+// subnormals, the 64-bit and 1e15 edges, and a sweep of ordinary values.
+TEST(FormatFixedText, DigitsAreTheStandardLibrarysExactRounding) {
+  auto reference = [](double x, int decimals) {
+    std::array<char, 400> buffer;
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x == 0.0 ? 0.0 : x,
+                                   std::chars_format::fixed, decimals)
+                         .ptr;
+    return std::string(buffer.data(), end);
+  };
+  std::vector<double> values = {0.0,    -0.0,  0.5,      1.5,      2.5,   -2.5,    0.125,  0.375,  1.005,
+                                2.675,  1e-5,  -1e-5,    0.05,     0.15,  0.25,    0.35,   4.9e-324, 2.2e-308,
+                                1e15,   -1e15, 1e15 - 1, 999999999999999.9, 1.8446744073709552e19, 123456789.123456789,
+                                1e300, -0.0004999, -0.0005};
+  std::uint64_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double magnitude = std::ldexp(static_cast<double>(state >> 11), -53 - static_cast<int>(state % 64));
+    values.push_back((i % 2 ? -1 : 1) * magnitude * 1e6);
+    values.push_back(std::ldexp(static_cast<double>(state % 100000), -static_cast<int>(state % 24)));  // exact ties
+  }
+  for (double x : values) {
+    for (int decimals : {0, 1, 2, 3, 4, 6, 8, 11, 14, 17, 18}) {
+      ASSERT_EQ(FixedText(x, 0, decimals), reference(x, decimals)) << std::hexfloat << x << " " << decimals;
+    }
+  }
 }
 
 TEST(FormatNormalizeNumberText, RemovesBlanksAndTurnsCommas) {

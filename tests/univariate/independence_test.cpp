@@ -136,7 +136,9 @@ TEST(UniTestsIndependenceEdges, ExtremeValuesLeaveFiniteOrNoValue) {
     for (int k = 1; k <= AUTOCORRELATION_LAGS; ++k) {
       EXPECT_TRUE(std::isfinite(a.r[k])) << c.name << " r" << k;
       EXPECT_TRUE(std::isfinite(a.sd[k])) << c.name << " sd" << k;
-      if (!c.decided) EXPECT_EQ(a.r[k], NO_VALUE) << c.name << " r" << k;
+      if (!c.decided) {
+        EXPECT_EQ(a.r[k], NO_VALUE) << c.name << " r" << k;
+      }
     }
   }
 }
