@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -179,7 +180,10 @@ void DistributeKeys(std::uint64_t* keys, std::uint64_t* scratch, std::size_t n) 
   const std::size_t buckets = static_cast<std::size_t>((hi - lo) >> shift) + 1;
   // end[b]: first the count of bucket b, then where it starts, and after
   // the scatter where it ends.
-  std::array<std::uint32_t, (1u << kMaxBucketBits) + 1> end{};
+  // Only the buckets in use are cleared: a whole table per call would cost
+  // more than the distribution itself.
+  std::array<std::uint32_t, (1u << kMaxBucketBits) + 1> end;
+  std::fill_n(end.begin(), buckets, 0u);
   for (std::size_t i = 0; i < n; ++i) ++end[(keys[i] - lo) >> shift];
   std::uint32_t start = 0;
   for (std::size_t b = 0; b < buckets; ++b) {
@@ -216,10 +220,12 @@ void InsertionSortKeys(std::uint64_t* keys, std::size_t n) {
 void SortAscending(std::span<double> values) {
   const std::size_t n = values.size();
   if (n < 2) return;
-  std::vector<std::uint64_t> keys(2 * n);  // the keys, then scratch space
+  // The keys, then scratch space; every element is written before it is read.
+  const auto storage = std::make_unique_for_overwrite<std::uint64_t[]>(2 * n);
+  std::uint64_t* keys = storage.get();
   for (std::size_t i = 0; i < n; ++i) keys[i] = OrderKey(values[i]);
-  if (n > kSmallBucket) DistributeKeys(keys.data(), keys.data() + n, n);
-  InsertionSortKeys(keys.data(), n);
+  if (n > kSmallBucket) DistributeKeys(keys, keys + n, n);
+  InsertionSortKeys(keys, n);
   // The keys order -0 before +0; a comparison sort keeps the two (equal)
   // zeros in their original order, so that order is put back.
   std::size_t zerosFrom = n, zerosTo = n, negativeZeros = 0;

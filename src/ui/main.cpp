@@ -1,8 +1,12 @@
 // ketu: the desktop program. An optional argument names a data file to open.
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "ui/main_window.h"
 
@@ -16,11 +20,37 @@ std::string HelpDirectory() {
   return QDir::currentPath().toStdString();
 }
 
+// Start-up measurements (scripts/bench) need the moment the window is first
+// painted, which no outside observer sees precisely: with KETU_STARTUP_PROBE
+// set, the first paint event writes the wall clock and the processor time
+// used so far to the standard error.
+class FirstPaintProbe : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !reported_) {
+      reported_ = true;
+      timespec wall{}, cpu{};
+      clock_gettime(CLOCK_REALTIME, &wall);
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+      std::fprintf(stderr, "ketu first paint: wall %lld ns, processor %lld ns\n",
+                   static_cast<long long>(wall.tv_sec) * 1000000000LL + wall.tv_nsec,
+                   static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
+      std::fflush(stderr);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool reported_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Ketu");
+  FirstPaintProbe probe;
+  if (std::getenv("KETU_STARTUP_PROBE") != nullptr) application.installEventFilter(&probe);
   const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   ketu::MainWindow window(seed, HelpDirectory());
   window.show();
