@@ -18,6 +18,7 @@
 #include "graphs/graph_window.h"
 #include "print/graph_page.h"
 #include "print/table_page.h"
+#include "support/silent_ui.h"
 
 // The checks compare doubles exactly; a build that lets the compiler
 // change values would make them meaningless.
@@ -341,19 +342,8 @@ Fault DisplayFault(double x, bool integer, int width, int decimals) {
 
 // ----- sessions for the typed texts -----
 
-// Boxes are dropped, questions answered No, file dialogs cancelled.
-class SilentUi : public UiPort {
- public:
-  void ShowError(const std::string&) override {}
-  void ShowInfo(const std::string&) override {}
-  Answer Ask(const std::string&) override { return Answer::No; }
-  std::optional<std::string> ChooseFileToOpen() override { return std::nullopt; }
-  std::optional<std::string> ChooseFileToSave() override { return std::nullopt; }
-  void OpenHelp(const std::string&, const std::string&) override {}
-};
-
 UiPort& QuietUi() {
-  static SilentUi ui;
+  static testing::SilentUi ui;
   return ui;
 }
 

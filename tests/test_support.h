@@ -46,4 +46,13 @@ inline ::testing::AssertionResult AbsolutelyNear(double expected, double actual,
   return CheckNear(expected, actual, tolerance, ErrorKind::Absolute);
 }
 
+// Names each case of a parameterised test after its `name` member, as the
+// last argument of INSTANTIATE_TEST_SUITE_P.
+struct CaseName {
+  template <class ParamInfo>
+  std::string operator()(const ParamInfo& info) const {
+    return std::string(info.param.name);
+  }
+};
+
 }  // namespace ketu::test

@@ -1,6 +1,5 @@
 // PDF output of the result table and of the graph, painted by the same
 // functions the print preview and the graph window print with.
-#include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -9,6 +8,7 @@
 #include <functional>
 
 #include "core/app.h"
+#include "graphs/gui_application_qt.h"
 #include "graphs/qpainter_canvas_qt.h"
 #include "print/graph_page.h"
 #include "print/page_painter_qt.h"
@@ -18,19 +18,6 @@
 namespace ketu {
 
 namespace {
-
-// Text needs a font database, which needs a Gui application. The command-line
-// program has none of its own and no display: it gets an offscreen one. It is
-// never destroyed: destroyed among the static objects at exit, after parts of
-// Qt it relies on, it would crash the program on its way out.
-void EnsureGuiApplication() {
-  if (QCoreApplication::instance() != nullptr) return;
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "ketu-cli";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
 
 bool WritePdfPage(const std::string& path, QSize contentSize, const std::function<void(QPainter&)>& paint) {
   EnsureGuiApplication();

@@ -125,7 +125,6 @@ void TestCpmMeanIsTarget(App& app) {
     app.SetResultView({P::n, E, E, E, E, E, P::p, P::C, P::Cpm, P::CpmMin, E, P::Verdict, E, E, E, E});
     app.MarkInputs({P::T, P::USL, P::LSL, P::p, P::C, P::n, P::Cpm});
   }
-  RestoreRegisteredSymbols(app);
   RunStatistics(app, app.Sample());
   app.V(P::CpmMin) = NO_VALUE;
   SetTextRow(app, P::Verdict, kCapabilityLabel, " --- ");
@@ -142,7 +141,6 @@ void TestCpmMeanNotTarget(App& app) {
   } else {
     app.MarkInputs({P::T, P::USL, P::LSL, P::p, P::C, P::n, P::x, P::s, P::Cpm});
   }
-  RestoreRegisteredSymbols(app);
   RunStatistics(app, app.Sample());
   // Without enough data no lambda or chi-square point belongs to this
   // sample; a value left from an earlier run must not be shown.
@@ -166,7 +164,6 @@ void TestMeanIsTarget(App& app) {
   } else {
     app.MarkInputs({P::T, P::alfa, P::n, P::x, P::s});
   }
-  RestoreRegisteredSymbols(app);
   RunStatistics(app, true);
   SetTextRow(app, P::Verdict, kCentringLabel, " --- ");
   const CentringTest r = MeanIsTargetTest(app.col.n, app.V(P::x), app.V(P::s), app.V(P::T), app.V(P::alfa));
@@ -187,7 +184,6 @@ void TestCpmStar(App& app) {
         {P::n, P::T, P::x, P::s, E, E, P::alfa, P::CpmStar, P::CpmR, P::CpmStarMin, E, P::Verdict, E, E, E, E});
     app.MarkInputs({P::T, P::USL, P::LSL, P::alfa, P::CpmR, P::n, P::x, P::s, P::CpmStar});
   }
-  RestoreRegisteredSymbols(app);
   RunStatistics(app, app.Sample());
   app.V(P::CpmStarMin) = NO_VALUE;
   SetTextRow(app, P::Verdict, kCapabilityLabel, " --- ");

@@ -90,7 +90,6 @@ void Independence(App& app) {
   app.SetTitle("Univariate PCI:  ", "Test nezávislosti dat", "Independence of observation");
   app.SetResultView({P::n, P::x, E, P::Extra119, P::Extra120, P::sr1, P::sr2, P::sr3, P::sr4, P::sr5, E, P::t, P::TK, E,
                      P::Verdict, E});
-  RestoreRegisteredSymbols(app);
   app.V(P::n) = app.col.n;
   app.V(P::TK) = NO_VALUE;
   app.V(P::t) = INDEPENDENCE_CRITICAL;

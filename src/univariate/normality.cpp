@@ -101,7 +101,6 @@ void NormalitySkewKurt(App& app) {
   app.SetTitle(kPrefix, "Test normality (Sk,Ku)", "Test of normality (Sk,Ku)");
   app.SetResultView({P::n, P::Sk, P::Ku, P::TK, P::alfa, P::ChiQ, E, P::Verdict, E, E, E, E, E, E, E, E});
   app.MarkInputs({P::alfa});
-  RestoreRegisteredSymbols(app);
   StartNormalityTest(app, {P::ChiQ, P::TK});
   const NormalityTest r = SkewKurtTest(app.col.n, app.V(P::Sk), app.V(P::Ku), app.V(P::alfa));
   app.V(P::ChiQ) = r.critical;
@@ -113,7 +112,6 @@ void NormalityAndersonDarling(App& app) {
   app.graph = GraphKind::QQPlot;
   app.SetTitle(kPrefix, "Test normality (Anderson-Darling)", "Test of normality (Anderson-Darling)");
   app.SetResultView({P::n, P::x, P::s, E, P::TK, P::t, E, P::Verdict, E, E, E, E, E, E, E, E});
-  RestoreRegisteredSymbols(app);
   StartNormalityTest(app, {P::t, P::TK});
   const NormalityTest r = AndersonDarlingTest(app.col.values(), app.V(P::x), app.V(P::s));
   app.V(P::t) = r.critical;

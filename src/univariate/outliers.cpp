@@ -73,7 +73,6 @@ void OutlierTest(App& app) {
   } else {
     app.MarkInputs({P::alfa, P::n, P::x, P::s, P::X1, P::Xn});
   }
-  RestoreRegisteredSymbols(app);
   const int n = app.col.n;
   // The user sees the level the table actually uses, and it stays so.
   if (n <= OUTLIER_TABLE_MAX_N) app.V(P::alfa) = SnapToGrubbsLevel(app.V(P::alfa));

@@ -6,6 +6,7 @@
 
 #include "core/app.h"
 #include "support/recording_ui.h"
+#include "test_support.h"
 
 namespace ketu {
 namespace {
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"InfiniteLowerWithInfiniteUpper", P::LSL, "-1e37", 170, 110, 1e37, 170, 170, 1e37},
         LimitCase{"LowerAboveTargetRejected", P::LSL, "200", 170, 110, 240, 170, 110, 240},
         LimitCase{"LowerAccepted", P::LSL, "120,5", 170, 110, 240, 170, 120.5, 240}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 struct ClampCase {
   const char* name;
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Editing, ClampRules,
                                            ClampCase{"KurtosisFloor", P::Ku, 1, "-4", 1},
                                            ClampCase{"NegativeLossRejected", P::A, 16, "-1", 16},
                                            ClampCase{"OtherEntryTakesAnything", P::CpmA, 0, "-7.5", -7.5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST_F(EditingTest, DeviationsStayConsistent) {
   app.col.n = 5;

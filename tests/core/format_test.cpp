@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace ketu {
 namespace {
 
@@ -82,7 +84,7 @@ TEST_P(FormatNumberTable, MatchesLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Format, FormatNumberTable, ::testing::ValuesIn(kFormatCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(FormatNumber, NeverLongerThan26) {
   for (int width : {3, 8, 10, 14}) {

@@ -1,6 +1,7 @@
 #include "files/data_file.h"
 
 #include "core/registry.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -234,7 +235,7 @@ TEST_P(NativeFailures, ReportsTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataFile, NativeFailures, ::testing::ValuesIn(kNativeFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(DataFileNative, ValuesReadBeforeAFaultStay) {
   DataMatrix data;
@@ -316,7 +317,7 @@ TEST_P(TableFailures, ReportsTheFault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataFile, TableFailures, ::testing::ValuesIn(kTableFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(DataFileTable, SixValuesKeepTheFirstFive) {
   DataMatrix data;

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "core/app.h"
 #include "graphs/recording_canvas.h"
+#include "support/silent_ui.h"
 
 namespace ketu {
 namespace {
@@ -16,16 +16,7 @@ namespace {
 using testing::DrawOp;
 using testing::OpKind;
 using testing::RecordingCanvas;
-
-class SilentUi : public UiPort {
- public:
-  void ShowError(const std::string&) override {}
-  void ShowInfo(const std::string&) override {}
-  Answer Ask(const std::string&) override { return Answer::No; }
-  std::optional<std::string> ChooseFileToOpen() override { return std::nullopt; }
-  std::optional<std::string> ChooseFileToSave() override { return std::nullopt; }
-  void OpenHelp(const std::string&, const std::string&) override {}
-};
+using testing::SilentUi;
 
 struct Window {
   SilentUi ui;

@@ -9,6 +9,7 @@
 #include "graphs/graph_routines.h"
 #include "graphs/primitives.h"
 #include "graphs/recording_canvas.h"
+#include "test_support.h"
 
 namespace ketu {
 namespace {
@@ -69,7 +70,7 @@ TEST_P(GraphHistogramClasses, CountFromDistinctValues) {
 INSTANTIATE_TEST_SUITE_P(Cases, GraphHistogramClasses,
                          ::testing::Values(ClassCase{"twenty", 20, 5}, ClassCase{"thousand", 1000, 10},
                                            ClassCase{"hundred_fifty", 150, 7}, ClassCase{"two_hundred", 200, 8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(GraphHistogramLayout, ClassesCentredOnTheExtremes) {
   // 1, 2, 4, 5, 6: m = 5, b = 5, h = 1, lo = 0.5, hi = 6.5; class 3 stays

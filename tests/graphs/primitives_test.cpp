@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "graphs/recording_canvas.h"
+#include "test_support.h"
 
 namespace ketu {
 namespace {
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"beyond_pixels_left", -1e37, 0, 1, PIXEL_MIN}, PixelCase{"beyond_pixels_right", 1e37, 0, 1, PIXEL_MAX},
         PixelCase{"infinite_value", kInf, 0, 1, PIXEL_MAX}, PixelCase{"infinite_range_end", 0.5, -1e37, kInf, 1},
         PixelCase{"nan_value_at_range_start", kNaN, 0, 1, 1}, PixelCase{"empty_range_at_start", 3, 3, 3, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 class GraphValueToPixelY : public ::testing::TestWithParam<PixelCase> {};
 
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"infinite_below", -kInf, 0, 1, 299}, PixelCase{"infinite_above", kInf, 0, 1, 1},
         PixelCase{"huge_range", 0, -1e37, 1e37, 150}, PixelCase{"nan_value", kNaN, 0, 1, 298},
         PixelCase{"empty_range", 5, 5, 5, 298}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(GraphPixelToValue, InterpolatesAndClampsToTheRange) {
   EXPECT_EQ(PixelToValueX(kFrame, 1, 0, 521), 0);
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AxisCase{"three_digit_negative_exponent", -2.5e-300, "-2.5E-300", 15},
                       AxisCase{"infinity", kInf, "INF", 3}, AxisCase{"minus_infinity", -kInf, "-INF", 4},
                       AxisCase{"not_a_number", kNaN, "", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(GraphLabelGraphAxes, DrawsZeroLinesAndPlacesTheLabels) {
   RecordingCanvas canvas;
@@ -234,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         // yb(99) = 4 < 18: no room above.
         RectangleCase{"mode3_near_top", 3, 10, 90, 99, {{"(10, 20)", 53, 241}}},
         RectangleCase{"other_mode", 7, 10, 90, 80, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(GraphPlotFunction, ConstantCurveWithDottedShading) {
   RecordingCanvas canvas;

@@ -1,41 +1,19 @@
-// A session for the multivariate view tests: the built-in start, a window
-// stand-in that records messages, and helpers that put columns in place and
-// type into the grid as the user does.
+// A session for the multivariate view tests: the shared session, with
+// helpers that put columns in place and read the grid as the user sees it.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <iomanip>
-#include <set>
-#include <sstream>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "core/app.h"
+#include "support/app_session.h"
 
 namespace ketu::multitest {
 
-class QuietUi : public UiPort {
- public:
-  void ShowError(const std::string& text) override { messages.push_back("error: " + text); }
-  void ShowInfo(const std::string& text) override { messages.push_back("info: " + text); }
-  Answer Ask(const std::string&) override { return Answer::No; }
-  std::optional<std::string> ChooseFileToOpen() override { return std::nullopt; }
-  std::optional<std::string> ChooseFileToSave() override { return std::nullopt; }
-  void OpenHelp(const std::string&, const std::string&) override {}
-  std::vector<std::string> messages;
-};
-
-// Relative error, printed to 17 digits; an expected 0 is compared absolutely.
-inline ::testing::AssertionResult Near(double expected, double actual, double tolerance) {
-  const double error = expected == 0.0 ? std::fabs(actual) : std::fabs((actual - expected) / expected);
-  if (error <= tolerance) return ::testing::AssertionSuccess();
-  std::ostringstream text;
-  text << std::setprecision(17) << "expected " << expected << ", actual " << actual << ", relative error " << error
-       << " > " << tolerance;
-  return ::testing::AssertionFailure() << text.str();
-}
+using test::Near;
 
 struct Column {
   std::vector<double> values;
@@ -73,11 +51,7 @@ inline DataMatrix Matrix(const std::vector<Column>& columns) {
   return data;
 }
 
-struct Session {
-  QuietUi ui;
-  App app{ui, 1};
-
-  double V(int entry) { return app.V(entry); }
+struct Session : test::AppSession {
   // Name and symbol of an entry as the grid shows them (a menu command may
   // rename rows after its refresh; the grid keeps what the refresh showed).
   const GridRow& Shown(int entry) {
@@ -98,30 +72,6 @@ struct Session {
     app.LoadColumn(1);
     app.col.n = app.col.count;
     app.data.loadedColumn = 1;
-  }
-  void Choose(const char* item) { ASSERT_TRUE(app.MenuCommand(item)) << item; }
-
-  // Types `text` into the editor of the row showing `entry`.
-  void Type(int entry, const std::string& text) {
-    for (int row = 0; row < app.resultView.rowCount; ++row) {
-      if (app.resultView.entries[row] == entry) {
-        app.SelectGridRow(row);
-        app.SetParameterEditorText(text);
-        app.ConfirmParameterEdit();
-        return;
-      }
-    }
-    ADD_FAILURE() << "entry " << entry << " is not shown";
-  }
-
-  std::vector<int> Rows() const {
-    return {app.resultView.entries.begin(), app.resultView.entries.begin() + app.resultView.rowCount};
-  }
-  std::set<int> Inputs() const {
-    std::set<int> marked;
-    for (int entry : app.resultView.entries)
-      if (app.reg[entry].input) marked.insert(entry);
-    return marked;
   }
 };
 

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MultiCountRange,
                                            CountCase{"AllEqual", {25, 25, 25}, 25, 3, 25, 1},
                                            CountCase{"OneColumn", {25}, 25, 1, 25, 1},
                                            CountCase{"TiedMaximum", {5, 7, 7, 3}, 3, 4, 7, 2}),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 TEST(MultiEstimators, MeanAndCovarianceOfTheBuiltInData) {
   const DataMatrix data = Matrix(BuiltInColumns());

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       0.039676560284859004, 2.5101213542943173, 0.16531900118691253, -0.030411610237736791},
         ReferenceCase{"Trend", TrendColumns(), 89.458500358718155, 151.14916812198467, 0.34046136013122091,
                       10.69097838819501, 1.7023068006561044, -0.10694793246299761}),
-    [](const auto& info) { return info.param.name; });
+    test::CaseName());
 
 TEST(MultiTests, VerdictsOnTheBuiltInData) {
   const DataMatrix data = Matrix(BuiltInColumns());

@@ -6,12 +6,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
-#include <optional>
 #include <string>
 
 #include "core/app.h"
 #include "graphs/graph_export.h"
 #include "graphs/qpainter_canvas_qt.h"
+#include "support/silent_ui.h"
 
 namespace ketu {
 namespace {
@@ -88,15 +88,7 @@ TEST(GraphQPainterCanvas, TextOnASolidBrush) {
   EXPECT_TRUE(blue);
 }
 
-class SilentUi : public UiPort {
- public:
-  void ShowError(const std::string&) override {}
-  void ShowInfo(const std::string&) override {}
-  Answer Ask(const std::string&) override { return Answer::No; }
-  std::optional<std::string> ChooseFileToOpen() override { return std::nullopt; }
-  std::optional<std::string> ChooseFileToSave() override { return std::nullopt; }
-  void OpenHelp(const std::string&, const std::string&) override {}
-};
+using testing::SilentUi;
 
 TEST(GraphPngExport, WritesTheWindowContentWithTheImageInPlace) {
   SilentUi ui;

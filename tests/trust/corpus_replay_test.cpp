@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "checks.h"
+#include "test_support.h"
 #include "trust/trust_support.h"
 
 namespace ketu::fuzz {
@@ -34,7 +35,7 @@ TEST_P(TrustCorpus, EveryCommittedInputPasses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, TrustCorpus, ::testing::ValuesIn(fuzz::Targets().begin(), fuzz::Targets().end()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // The non-finite text detector itself: it must see what FormatNumber and
 // to_chars would print for NaN and infinity, and leave words and INF alone.

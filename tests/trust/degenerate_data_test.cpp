@@ -161,7 +161,7 @@ TEST_P(TrustDegenerateData, EveryComputationAndGraphStaysFinite) {
 void PrintTo(const Degenerate& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Data, TrustDegenerateData, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 // ----- the graph routines on their own, with inputs no session produces
 // today but a later change might -----
@@ -285,7 +285,7 @@ TEST_P(TrustDegenerateGraphs, EveryRoutineDrawsFiniteTexts) {
 void PrintTo(const GraphCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, TrustDegenerateGraphs, ::testing::ValuesIn(GraphCases()),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace ketu::trust

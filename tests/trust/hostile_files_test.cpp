@@ -9,6 +9,7 @@
 
 #include "checks.h"
 #include "files/data_file.h"
+#include "test_support.h"
 #include "trust/trust_support.h"
 
 namespace ketu::trust {
@@ -195,7 +196,7 @@ TEST_P(TrustHostileFiles, OpensWithOneBoxAndASoundSession) {
 void PrintTo(const HostileFile& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Files, TrustHostileFiles, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+                         test::CaseName());
 
 long MaxResidentKilobytes() {
   rusage usage{};

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         // x = T: lambda = 0 and q is the central point (z sqrt(2/90) + 88/90)^3 10.
         NoncentralCase{"OnTarget", 10, 170, 4, 170, 0.9, 1.0, 0.0, 4.869518202578506, 1.433035678425705},
         NoncentralCase{"OffTarget", 25, 172, 4, 170, 0.95, 1.33, 6.25, 18.490371673422892, 1.7290351861387232}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(UniTestsCpmFormulas, ModifiedIndexCriticalValue) {
   struct Case {

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                              0.7254367673349349},
                             1.9945845048377306,
                             false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(UniTestsIndependenceEdges, SingleOrEqualValues) {
   const Autocorrelation one = AutocorrelationTest(std::vector<double>{3}, 3);

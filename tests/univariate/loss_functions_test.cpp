@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LossCase{"TinyToleranceInside", TinySymmetric, 1e-200, 25},
                       LossCase{"HugeToleranceInside", HugeSymmetric, 1e200, 25},
                       LossCase{"ZeroLossFarBelowTarget", FreeSmaller, -1e300, 0}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    test::CaseName());
 
 TEST(UnivariateLossSymmetricN, WorkedExampleOnData) {
   Session t;
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Univariate PCI, Loss calculation: L-tolerance",
                      {n, nCalc, TargetInfinite, A, d, sgm, sgm2, X, LX, ELt, ELv, ELc}, {A, d, X},
                      {A, d, X, sgm, sgm2}}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace ketu::testing

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase{"SymmetricStatistics", "TolSym", true, kSymmetricRows, {T, USL, n, x, s}},
                       ViewCase{"UnsymmetricSample", "TolNeSym", false, kUnsymmetricRows, {T, USL, LSL}},
                       ViewCase{"UnsymmetricStatistics", "TolNeSym", true, kUnsymmetricRows, {T, USL, LSL, n, x, s}}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    test::CaseName());
 
 TEST(UnivariateNormalTwoSided, TitlesInBothLanguages) {
   Session t;
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
         OneSidedCase{"LowerIsTarget", "TolLSL_T", "Tolerance  LSL=T>0", kTargetRows, {T, USL}, {T, USL, n, x, s, Xmax}},
         OneSidedCase{"TargetZero", "TolLSL_T_0", "Tolerance  LSL=T=0",
                      {n, T, x, s, tau, USL, LSL, Xmax, Xmin, Cs}, {USL}, {USL, n, x, s, Xmax}}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    test::CaseName());
 
 // ----- the user's limits survive the views that rewrite them -----
 

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           1.0348 * (1 - 1.013 / 250 - 0.93 / 62500), false},
                       AndersonDarlingCase{"SpreadWithOutlier", SinesWithOutlier(), 39.41972430410599,
                                           1.0348 * (1 - 1.013 / 250 - 0.93 / 62500), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(UniTestsNormalityAndersonDarlingTail, ExpansionMatchesTheExactTail) {
   // ln(1 - Phi(a)) from mpmath at 40 digits.
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         // n > 20 takes the other polynomials and m = n.
         ShapiroWilkCase{"OneToTwentyFive", Range(1, 25), 0.9568540351119205, 0.33548182623785355, true},
         ShapiroWilkCase{"Exponentials", Exponentials(40, 0.1), 0.8105230510769162, 4.657540422104943, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName());
 
 TEST(UniTestsNormalityShapiroWilkCoefficients, AntisymmetricUnitVectorReusedPerN) {
   const std::vector<double> eleven = ShapiroWilkCoefficients(11);

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, UniTestsOutliers,
                                            OutlierCase{"One", "0.01", 0.025, 2.29, true},
                                            OutlierCase{"Eight", "0.08", 0.075, 2.10, true},
                                            OutlierCase{"Ten", "0.1", 0.1, 2.03, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(UniTestsOutliersLarge, NormalApproximationAndNoSnapping) {
   // 1..24 and 60: x = 14.4, s = 11.754432, U[n] = 3.8793879;

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       (104.0 / 110.0) / std::sqrt(8.0 / 99.0), false},
         // (1 - 4/2.4) / sqrt(4/35) = -1.9720
         StabilityCase{"Alternating", {1, 3, 1, 3, 1, 3}, 4, 1.2, (-2.0 / 3.0) / std::sqrt(4.0 / 35.0), true}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    test::CaseName());
 
 TEST(UnivariateStabilityView, ConclusionInBothLanguages) {
   Session t;
