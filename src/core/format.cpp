@@ -111,8 +111,12 @@ void AssignAlignedFixedText(std::string& out, std::string_view digits, int width
   const int length = static_cast<int>(digits.size());
   int blanks = std::max(width - length, 0);
   for (int i = from; i >= to; --i) {
+    if (i <= blanks) {  // from here on every position examined is a blank
+      blanks += i - to + 1;
+      break;
+    }
     if (i > blanks + length) continue;
-    const char c = i <= blanks ? ' ' : digits[i - 1 - blanks];
+    const char c = digits[i - 1 - blanks];
     if (c == ' ' || c == '-') ++blanks;
   }
   std::array<char, MAX_FORMATTED_LENGTH> text;

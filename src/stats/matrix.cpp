@@ -223,28 +223,29 @@ void SortAscending(std::span<double> values) {
   // The keys, then scratch space; every element is written before it is read.
   const auto storage = std::make_unique_for_overwrite<std::uint64_t[]>(2 * n);
   std::uint64_t* keys = storage.get();
-  for (std::size_t i = 0; i < n; ++i) keys[i] = OrderKey(values[i]);
+  std::size_t zeroCount = 0, negativeZeros = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    keys[i] = OrderKey(values[i]);
+    if (values[i] == 0) {
+      ++zeroCount;
+      if (std::signbit(values[i])) ++negativeZeros;
+    }
+  }
   if (n > kSmallBucket) DistributeKeys(keys, keys + n, n);
   InsertionSortKeys(keys, n);
   // The keys order -0 before +0; a comparison sort keeps the two (equal)
   // zeros in their original order, so that order is put back.
-  std::size_t zerosFrom = n, zerosTo = n, negativeZeros = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double v = FromOrderKey(keys[i]);
-    if (v == 0) {
-      if (zerosFrom == n) zerosFrom = i;
-      zerosTo = i + 1;
-      if (std::signbit(v)) ++negativeZeros;
-    }
-  }
-  const bool mixedZeros = negativeZeros > 0 && negativeZeros < zerosTo - zerosFrom;
+  const bool mixedZeros = negativeZeros > 0 && negativeZeros < zeroCount;
   std::vector<double> zeros;
   if (mixedZeros) {
     for (double v : values)
       if (v == 0) zeros.push_back(v);
   }
   for (std::size_t i = 0; i < n; ++i) values[i] = FromOrderKey(keys[i]);
-  if (mixedZeros) std::copy(zeros.begin(), zeros.end(), values.begin() + static_cast<std::ptrdiff_t>(zerosFrom));
+  if (mixedZeros) {
+    const auto firstZero = std::find(values.begin(), values.end(), 0.0);
+    std::copy(zeros.begin(), zeros.end(), firstZero);
+  }
 }
 
 }  // namespace ketu

@@ -16,16 +16,27 @@ constexpr double kEqualValuesSpread = 1e-9;
 // indices would pass on.
 void Store(ParameterRegistry& reg, int entry, double value) { reg.v(entry) = std::isfinite(value) ? value : NO_VALUE; }
 
-void SampleModeStatistics(std::span<const double> values, ParameterRegistry& reg) {
+// The extremes are tracked by the summing loop, which waits on each addition
+// anyway; the comparisons fill that wait.
+Extremes SampleModeStatistics(std::span<const double> values, ParameterRegistry& reg) {
   const auto n = static_cast<double>(values.size());
   reg.v(P::n) = n;
   for (int entry : {P::x, P::s, P::sgm, P::tau, P::s2, P::sgm2, P::tau2, P::xPlus3s, P::xMinus3s, P::Sk, P::Ku}) {
     reg.v(entry) = NO_VALUE;
   }
-  if (values.empty()) return;
+  Extremes extremes;
+  if (values.empty()) return extremes;
 
   double sum = 0.0;
-  for (double value : values) sum += value;
+  extremes.min = extremes.max = values[0];
+  for (double value : values) {
+    sum += value;
+    if (value > extremes.max) {
+      extremes.max = value;
+    } else if (value < extremes.min) {
+      extremes.min = value;
+    }
+  }
   const double mean = sum / n;
   Store(reg, P::x, mean);
 
@@ -71,6 +82,7 @@ void SampleModeStatistics(std::span<const double> values, ParameterRegistry& reg
     Store(reg, P::tau2, tau2);
     Store(reg, P::tau, std::sqrt(tau2));
   }
+  return extremes;
 }
 
 // Typed statistics are never negative, so the sign tests only reject
@@ -89,12 +101,24 @@ double NonNegative(double value) { return value < 0.0 ? 0.0 : value; }
 
 }  // namespace
 
-void SampleStatistics(bool sampleMode, std::span<const double> values, int typedN, ParameterRegistry& reg) {
-  if (sampleMode) {
-    SampleModeStatistics(values, reg);
-  } else {
-    StatisticsModeTau(typedN, reg);
+Extremes ScanExtremes(std::span<const double> values) {
+  Extremes e;
+  if (values.empty()) return e;
+  e.min = e.max = values[0];
+  for (double v : values) {
+    if (v > e.max) {
+      e.max = v;
+    } else if (v < e.min) {
+      e.min = v;
+    }
   }
+  return e;
+}
+
+Extremes SampleStatistics(bool sampleMode, std::span<const double> values, int typedN, ParameterRegistry& reg) {
+  if (sampleMode) return SampleModeStatistics(values, reg);
+  StatisticsModeTau(typedN, reg);
+  return {};
 }
 
 void ClassicIndices(ParameterRegistry& reg) {

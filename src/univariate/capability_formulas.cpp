@@ -29,20 +29,6 @@ double Robustness(double cpk) {
   return cpk > 1.0 ? (cpk - 1.0) * 3.0 : 0.0;
 }
 
-Extremes ScanExtremes(std::span<const double> values) {
-  Extremes e;
-  if (values.empty()) return e;
-  e.min = e.max = values[0];
-  for (double v : values) {
-    if (v > e.max) {
-      e.max = v;
-    } else if (v < e.min) {
-      e.min = v;
-    }
-  }
-  return e;
-}
-
 // A NO_VALUE mean or extreme (no data, or an extreme cleared in Statistics
 // mode) must not enter a ratio as the number -12345: that would give a small
 // finite index for a side nothing is known about.

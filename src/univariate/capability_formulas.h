@@ -14,13 +14,6 @@ double NonconformingFraction(double lowerIndex, double upperIndex);
 // 3 (C^pk - 1), at least 0.
 double Robustness(double cpk);
 
-struct Extremes {
-  double min = NO_VALUE;
-  double max = NO_VALUE;
-};
-// Smallest and largest value; NO_VALUE for no values.
-Extremes ScanExtremes(std::span<const double> values);
-
 struct RangeIndices {
   double Cpp = NO_VALUE;
   double CpT = NO_VALUE;

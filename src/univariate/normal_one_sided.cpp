@@ -65,9 +65,8 @@ void SetOneSidedView(App& app, int variant) {
 
 // Sample mode scans the data; Statistics mode keeps the typed extreme of the
 // finite side and clears the other one.
-void SetExtremes(App& app, int variant) {
+void SetExtremes(App& app, int variant, const Extremes& e) {
   if (app.Sample()) {
-    const Extremes e = ScanExtremes(app.col.values());
     app.V(P::Xmax) = e.max;
     app.V(P::Xmin) = e.min;
   } else if (UpperSideFinite(variant)) {
@@ -104,9 +103,9 @@ void NormalOneSided(App& app) {
 
   SetOneSidedView(app, variant);
   app.V(P::n) = app.col.n;
-  SampleStatistics(app.Sample(), app.col.values(), app.col.n, app.reg);
+  const Extremes extremes = SampleStatistics(app.Sample(), app.col.values(), app.col.n, app.reg);
   ClassicIndices(app.reg);
-  SetExtremes(app, variant);
+  SetExtremes(app, variant, extremes);
   SetVariantIndices(app, variant);
 }
 

@@ -28,10 +28,9 @@ void CppCpT(App& app) {
   if (!app.Sample()) app.MarkInputs({n, x, Xmin, Xmax});
 
   app.V(n) = app.col.n;
-  SampleStatistics(app.Sample(), app.col.values(), app.col.n, app.reg);
+  const Extremes e = SampleStatistics(app.Sample(), app.col.values(), app.col.n, app.reg);
   ClassicIndices(app.reg);
   if (app.Sample()) {
-    const Extremes e = ScanExtremes(app.col.values());
     app.V(Xmax) = e.max;
     app.V(Xmin) = e.min;
   }

@@ -18,17 +18,6 @@ double SnapToGrubbsLevel(double alfa) {
   return alfa;
 }
 
-Extremes FindExtremes(std::span<const double> values) {
-  Extremes e;
-  if (values.empty()) return e;
-  e.min = e.max = values.front();
-  for (std::size_t i = 1; i < values.size(); ++i) {
-    if (values[i] < e.min) e.min = values[i];
-    if (values[i] > e.max) e.max = values[i];
-  }
-  return e;
-}
-
 OutlierResult OutlierStatistics(int n, double mean, double s, double xMin, double xMax, double alfa) {
   OutlierResult r;
   if (s > 0.0) {
@@ -78,11 +67,10 @@ void OutlierTest(App& app) {
   if (n <= OUTLIER_TABLE_MAX_N) app.V(P::alfa) = SnapToGrubbsLevel(app.V(P::alfa));
 
   app.V(P::n) = n;
-  SampleStatistics(app.Sample(), app.col.values(), n, app.reg);
+  const Extremes e = SampleStatistics(app.Sample(), app.col.values(), n, app.reg);
   ClassicIndices(app.reg);
 
   if (app.Sample()) {
-    const Extremes e = FindExtremes(app.col.values());
     app.V(P::X1) = e.min;
     app.V(P::Xn) = e.max;
   } else {

@@ -16,13 +16,6 @@ inline constexpr int OUTLIER_TABLE_MAX_N = 20;
 // (0.04, 0.06] -> 0.05, (0, 0.04] -> 0.025; anything else unchanged.
 double SnapToGrubbsLevel(double alfa);
 
-// Smallest and largest value in a first-to-last scan; NO_VALUE when empty.
-struct Extremes {
-  double min = NO_VALUE;
-  double max = NO_VALUE;
-};
-Extremes FindExtremes(std::span<const double> values);
-
 // U[1] = (x - X[1])/s, U[n] = (X[n] - x)/s and the critical value t. The
 // statistics need s > 0, t also n >= 3; each extreme is an outlier when
 // its statistic exceeds t.

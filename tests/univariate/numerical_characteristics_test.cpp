@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/computations.h"
+#include "stats/sample_statistics.h"
 #include "univariate/capability_formulas.h"
 #include "univariate_session.h"
 
