@@ -24,9 +24,6 @@ std::string PadLeft(std::string s, int width) {
   return s;
 }
 
-// Room for 1e308 in full plus the decimals.
-using FixedBuffer = std::array<char, 400>;
-
 // The unsigned integer `value` with a point before its last `decimals`
 // digits and at least one digit before the point (zeros in front).
 char* WriteFixedPoint(std::uint64_t value, int decimals, char* out) {
@@ -92,14 +89,6 @@ std::optional<std::string_view> FastFixedDigits(double x, int decimals, FixedBuf
   return std::string_view(buffer.data(), static_cast<std::size_t>(out - buffer.data()));
 }
 
-// The fixed-point digits of x (no padding); "?" if they do not fit.
-std::string_view FixedDigits(double x, int decimals, FixedBuffer& buffer) {
-  if (const auto fast = FastFixedDigits(x, decimals, buffer)) return *fast;
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), WithoutNegativeZero(x),
-                                    std::chars_format::fixed, std::max(decimals, 0));
-  if (result.ec != std::errc{}) return "?";
-  return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
-}
 
 // The alignment loop over `digits` right-aligned in `width`: characters are
 // examined from `from` down to `to` in the text as it grows, so each blank
@@ -230,6 +219,15 @@ bool IsTinyMagnitude(std::string_view t) {
 }
 
 }  // namespace
+
+// "?" if the digits do not fit (they always do).
+std::string_view FixedDigits(double x, int decimals, FixedBuffer& buffer) {
+  if (const auto fast = FastFixedDigits(x, decimals, buffer)) return *fast;
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), WithoutNegativeZero(x),
+                                    std::chars_format::fixed, std::max(decimals, 0));
+  if (result.ec != std::errc{}) return "?";
+  return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
+}
 
 std::string FixedText(double x, int width, int decimals) {
   FixedBuffer buffer;

@@ -2,8 +2,10 @@
 // process locale.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/format_settings.h"
 #include "core/registry.h"
@@ -21,6 +23,9 @@ std::string FormatElement(double x, const FormatSettings& settings);
 std::string ValueListLine(int i, double x, const FormatSettings& settings);
 // x in fixed point with exactly `decimals` digits, blank-padded on the left to `width`.
 std::string FixedText(double x, int width, int decimals);
+// The same digits without padding, written into `buffer` (no allocation).
+using FixedBuffer = std::array<char, 400>;  // 1e308 in full plus the decimals
+std::string_view FixedDigits(double x, int decimals, FixedBuffer& buffer);
 
 // Every blank removed, every comma turned into a point.
 std::string NormalizeNumberText(const std::string& text);

@@ -254,29 +254,35 @@ std::string IntegerField(long long value, int width) {
   return text;
 }
 
-// The shortest text that reads back as exactly this double.
-std::string ShortestText(double x) {
-  std::array<char, 32> buffer{};
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x).ptr;
-  return std::string(buffer.data(), end);
+// The digits read back as exactly x (plain decimal digits, as to_chars
+// writes them; no sign or exponent forms to reject).
+bool ReadsBackAs(std::string_view digits, double x) {
+  double value = 0.0;
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return result.ec == std::errc{} && result.ptr == digits.data() + digits.size() && value == x;
 }
 
-// Fixed point with the display decimals, as the user sees the values; when
-// that would change the value, the shortest exact text instead, so that a
-// saved file always reads back to the very same numbers.
-std::string ValueField(double x, const FormatSettings& settings) {
-  const int width = settings.elementWidth;
+// A blank, then x right-aligned in the element width: fixed point with the
+// display decimals, as the user sees the values; when that would change the
+// value, the shortest exact text instead, so that a saved file always reads
+// back to the very same numbers. Written straight into the file's text:
+// a full file has five thousand of them.
+void AppendValueField(std::string& text, double x, const FormatSettings& settings) {
   const int decimals = settings.elementDecimals;
-  std::string text;
+  FixedBuffer buffer;
+  std::string_view digits;
   if (decimals >= 0 && decimals != EXPONENT_FORM) {
-    text = FixedText(x, 0, decimals);
-    const auto readBack = ReadNumber(text);
-    if (!readBack || *readBack != x) text = ShortestText(x);
-  } else {
-    text = ShortestText(x);
+    digits = FixedDigits(x, decimals, buffer);
+    if (!ReadsBackAs(digits, x)) digits = {};
   }
-  if (text.size() < static_cast<std::size_t>(width)) text.insert(0, width - text.size(), ' ');
-  return text;
+  if (digits.empty()) {
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x).ptr;
+    digits = {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+  }
+  text += ' ';
+  if (digits.size() < static_cast<std::size_t>(settings.elementWidth))
+    text.append(settings.elementWidth - digits.size(), ' ');
+  text += digits;
 }
 
 std::string ErrorText(int error) { return std::strerror(error); }
@@ -383,22 +389,21 @@ std::string NativeFileText(const DataMatrix& data, int dataCount, const FormatSe
   std::string text;
   // Room for the usual fields, so that the text grows without copying.
   text.reserve(static_cast<std::size_t>(rows + 6) * (static_cast<std::size_t>(columns) * 16 + 2));
-  auto addField = [&text](const std::string& field) {
-    text += ' ';
-    text += field;
-  };
   text += IntegerField(columns, 5);
   text += IntegerField(n0, 5);
   text += lineEnd;
-  for (int j = 1; j <= columns; ++j) addField(IntegerField(counts[j], 10));
+  for (int j = 1; j <= columns; ++j) {
+    text += ' ';
+    text += IntegerField(counts[j], 10);
+  }
   text += lineEnd;
   for (int r = 1; r <= rows; ++r) {
-    for (int j = 1; j <= columns; ++j) addField(ValueField(r <= counts[j] ? data.values[j][r] : 0.0, settings));
+    for (int j = 1; j <= columns; ++j) AppendValueField(text, r <= counts[j] ? data.values[j][r] : 0.0, settings);
     text += lineEnd;
   }
   text += lineEnd;
   for (const auto* limits : {&data.LSL, &data.T, &data.USL}) {
-    for (int j = 1; j <= columns; ++j) addField(ValueField((*limits)[j], settings));
+    for (int j = 1; j <= columns; ++j) AppendValueField(text, (*limits)[j], settings);
     text += lineEnd;
   }
   return text;
