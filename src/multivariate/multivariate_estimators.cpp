@@ -25,20 +25,54 @@ CountRange CountRangeOf(const DataMatrix& data, int k) {
   return range;
 }
 
+namespace {
+
+struct SumsAndProducts {
+  Vector10 sums{};
+  Matrix10 products{};  // upper triangle
+};
+
+// All sums in one pass over the observations: each sum still runs over t in
+// ascending order from zero, so only independent sums are interleaved. With
+// k fixed at compile time the sums stay in registers through the pass.
+template <int K>
+SumsAndProducts SumsOfValuesAndProducts(const DataMatrix& data, int n) {
+  double sums[K] = {};
+  double products[K][K] = {};
+  for (int t = 1; t <= n; ++t) {
+    double x[K];
+    for (int i = 0; i < K; ++i) x[i] = data.values[i + 1][t];
+    for (int i = 0; i < K; ++i) {
+      sums[i] += x[i];
+      for (int j = i; j < K; ++j) products[i][j] += x[i] * x[j];
+    }
+  }
+  SumsAndProducts result;
+  for (int i = 0; i < K; ++i) {
+    result.sums[i + 1] = sums[i];
+    for (int j = i; j < K; ++j) result.products[i + 1][j + 1] = products[i][j];
+  }
+  return result;
+}
+
+SumsAndProducts SumsOfValuesAndProducts(const DataMatrix& data, int k, int n) {
+  switch (k) {
+    case 1: return SumsOfValuesAndProducts<1>(data, n);
+    case 2: return SumsOfValuesAndProducts<2>(data, n);
+    case 3: return SumsOfValuesAndProducts<3>(data, n);
+    case 4: return SumsOfValuesAndProducts<4>(data, n);
+    default: return SumsOfValuesAndProducts<MAX_COLUMNS>(data, n);
+  }
+}
+
+}  // namespace
+
 MeanAndCovarianceResult MeanAndCovariance(const DataMatrix& data, int k, int n) {
   MeanAndCovarianceResult result;
   const double count = n;
-  // All sums in one pass over the observations: each sum still runs over t
-  // in ascending order from zero, so only independent sums are interleaved.
-  Vector10 sums{};
-  Matrix10 products{};
-  for (int t = 1; t <= n; ++t) {
-    for (int i = 1; i <= k; ++i) {
-      const double xi = data.values[i][t];
-      sums[i] += xi;
-      for (int j = i; j <= k; ++j) products[i][j] += xi * data.values[j][t];
-    }
-  }
+  const SumsAndProducts s = SumsOfValuesAndProducts(data, k, n);
+  const Vector10& sums = s.sums;
+  const Matrix10& products = s.products;
   for (int i = 1; i <= k; ++i) result.mean[i] = sums[i] / count;
   for (int i = 1; i <= k; ++i) {
     for (int j = i; j <= k; ++j) {
