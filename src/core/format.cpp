@@ -89,7 +89,6 @@ std::optional<std::string_view> FastFixedDigits(double x, int decimals, FixedBuf
   return std::string_view(buffer.data(), static_cast<std::size_t>(out - buffer.data()));
 }
 
-
 // The alignment loop over `digits` right-aligned in `width`: characters are
 // examined from `from` down to `to` in the text as it grows, so each blank
 // (or minus) found adds one blank in front and the examined window slides
