@@ -47,24 +47,15 @@ char* WriteFixedPoint(std::uint64_t value, int decimals, char* out) {
 // of numbers, and the general routine costs several times this.
 // x = m 2^e exactly, so x 10^d is the integer m 10^d shifted right by -e.
 std::optional<std::string_view> FastFixedDigits(double x, int decimals, FixedBuffer& buffer) {
-  static constexpr std::uint64_t POWERS_OF_TEN[] = {1ULL,
-                                                    10ULL,
-                                                    100ULL,
-                                                    1000ULL,
-                                                    10000ULL,
-                                                    100000ULL,
-                                                    1000000ULL,
-                                                    10000000ULL,
-                                                    100000000ULL,
-                                                    1000000000ULL,
-                                                    10000000000ULL,
-                                                    100000000000ULL,
-                                                    1000000000000ULL,
-                                                    10000000000000ULL,
-                                                    100000000000000ULL,
-                                                    1000000000000000ULL,
-                                                    10000000000000000ULL,
-                                                    100000000000000000ULL};
+  static constexpr auto POWERS_OF_TEN = [] {
+    std::array<std::uint64_t, 18> powers{};
+    std::uint64_t power = 1;
+    for (auto& p : powers) {
+      p = power;
+      power *= 10;
+    }
+    return powers;
+  }();
   if (decimals < 0 || decimals > 17 || !(std::fabs(x) < 1e15)) return std::nullopt;
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);

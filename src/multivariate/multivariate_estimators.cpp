@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "multivariate/double_pair.h"
-
+#include "multivariate/fixed_column_count.h"
 #include "stats/distributions.h"
 
 namespace ketu {
@@ -55,22 +55,13 @@ SumsAndProducts SumsOfValuesAndProducts(const DataMatrix& data, int n) {
   return result;
 }
 
-SumsAndProducts SumsOfValuesAndProducts(const DataMatrix& data, int k, int n) {
-  switch (k) {
-    case 1: return SumsOfValuesAndProducts<1>(data, n);
-    case 2: return SumsOfValuesAndProducts<2>(data, n);
-    case 3: return SumsOfValuesAndProducts<3>(data, n);
-    case 4: return SumsOfValuesAndProducts<4>(data, n);
-    default: return SumsOfValuesAndProducts<MAX_COLUMNS>(data, n);
-  }
-}
-
 }  // namespace
 
 MeanAndCovarianceResult MeanAndCovariance(const DataMatrix& data, int k, int n) {
   MeanAndCovarianceResult result;
   const double count = n;
-  const SumsAndProducts s = SumsOfValuesAndProducts(data, k, n);
+  const SumsAndProducts s =
+      WithFixedColumnCount(k, [&]<int K>() { return SumsOfValuesAndProducts<K>(data, n); });
   const Vector10& sums = s.sums;
   const Matrix10& products = s.products;
   for (int i = 1; i <= k; ++i) result.mean[i] = sums[i] / count;
@@ -112,14 +103,7 @@ Matrix10 SuccessiveDifferenceSums(const DataMatrix& data, int n) {
 }  // namespace
 
 Matrix10 SuccessiveDifferenceCovariance(const DataMatrix& data, int k, int n) {
-  Matrix10 sums{};
-  switch (k) {
-    case 1: sums = SuccessiveDifferenceSums<1>(data, n); break;
-    case 2: sums = SuccessiveDifferenceSums<2>(data, n); break;
-    case 3: sums = SuccessiveDifferenceSums<3>(data, n); break;
-    case 4: sums = SuccessiveDifferenceSums<4>(data, n); break;
-    default: sums = SuccessiveDifferenceSums<MAX_COLUMNS>(data, n); break;
-  }
+  const Matrix10 sums = WithFixedColumnCount(k, [&]<int K>() { return SuccessiveDifferenceSums<K>(data, n); });
   Matrix10 d{};
   const double divisor = 2.0 * (n - 1);
   for (int i = 1; i <= k; ++i) {
@@ -206,18 +190,12 @@ double TargetDistanceSumOf(const DataMatrix& data, int n, const Matrix10& m) {
 }  // namespace
 
 double TargetDistanceSum(const DataMatrix& data, int k, int n, const Matrix10& m) {
-  switch (k) {
-    case 1: return TargetDistanceSumOf<1>(data, n, m);
-    case 2: return TargetDistanceSumOf<2>(data, n, m);
-    case 3: return TargetDistanceSumOf<3>(data, n, m);
-    case 4: return TargetDistanceSumOf<4>(data, n, m);
-    case 5: return TargetDistanceSumOf<5>(data, n, m);
-    default: {
-      double sum = 0.0;
-      for (int t = 1; t <= n; ++t) sum += TargetDistance(data, t, k, m);
-      return sum;
-    }
+  if (k >= 1 && k <= MAX_COLUMNS) {
+    return WithFixedColumnCount(k, [&]<int K>() { return TargetDistanceSumOf<K>(data, n, m); });
   }
+  double sum = 0.0;
+  for (int t = 1; t <= n; ++t) sum += TargetDistance(data, t, k, m);
+  return sum;
 }
 
 double RegionQuantile(int k) { return ChiSquareQuantile(k, 1.0 - std::pow(0.9973, k)); }

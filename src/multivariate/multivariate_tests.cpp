@@ -6,6 +6,7 @@
 #include "core/app.h"
 #include "core/computations.h"
 #include "multivariate/double_pair.h"
+#include "multivariate/fixed_column_count.h"
 #include "multivariate/multivariate_estimators.h"
 #include "multivariate/multivariate_setup.h"
 #include "stats/distributions.h"
@@ -122,13 +123,7 @@ MardiaSums MardiaPairSums(const DataMatrix& data, int k, int n, const Vector10& 
       image[(i - 1) * size + t] = inner;
     }
   }
-  switch (k) {
-    case 1: return PairSums<1>(centred, image, size);
-    case 2: return PairSums<2>(centred, image, size);
-    case 3: return PairSums<3>(centred, image, size);
-    case 4: return PairSums<4>(centred, image, size);
-    default: return PairSums<5>(centred, image, size);
-  }
+  return WithFixedColumnCount(k, [&]<int K>() { return PairSums<K>(centred, image, size); });
 }
 
 NormalityResult MultivariateNormalityTest(const DataMatrix& data, int k, int n, bool countsEqual, double alfa) {

@@ -101,20 +101,6 @@ double NonNegative(double value) { return value < 0.0 ? 0.0 : value; }
 
 }  // namespace
 
-Extremes ScanExtremes(std::span<const double> values) {
-  Extremes e;
-  if (values.empty()) return e;
-  e.min = e.max = values[0];
-  for (double v : values) {
-    if (v > e.max) {
-      e.max = v;
-    } else if (v < e.min) {
-      e.min = v;
-    }
-  }
-  return e;
-}
-
 Extremes SampleStatistics(bool sampleMode, std::span<const double> values, int typedN, ParameterRegistry& reg) {
   if (sampleMode) return SampleModeStatistics(values, reg);
   StatisticsModeTau(typedN, reg);

@@ -14,7 +14,6 @@ struct Extremes {
   double min = NO_VALUE;
   double max = NO_VALUE;
 };
-Extremes ScanExtremes(std::span<const double> values);
 
 // Sample mode: statistics of `values` (X[1..n]) into `n`, `x`, `s`, `sgm`,
 // `tau`, their squares, `x+3s`, `x-3s`, `Sk`, `Ku`. Statistics mode: only

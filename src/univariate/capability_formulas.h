@@ -2,7 +2,6 @@
 // indices Cpp, CpT and Cs. All return NO_VALUE for what cannot be computed.
 #pragma once
 
-#include <span>
 
 #include "core/registry.h"
 

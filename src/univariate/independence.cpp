@@ -47,12 +47,7 @@ Autocorrelation AutocorrelationTest(std::span<const double> values, double mean)
   for (int j = 0; j < n; ++j) {
     const double deviation = values[j] - mean;
     c0 += deviation * deviation;
-    if (j + lags < n) {
-      for (int k = 1; k <= AUTOCORRELATION_LAGS; ++k)
-        if (k <= lags) lagSum[k] += deviation * (values[j + k] - mean);
-    } else {
-      for (int k = 1; k <= lags && j + k < n; ++k) lagSum[k] += deviation * (values[j + k] - mean);
-    }
+    for (int k = 1; k <= lags && j + k < n; ++k) lagSum[k] += deviation * (values[j + k] - mean);
   }
   c0 /= n;
   // A spread beyond the doubles (a 1e300 outlier squared) would make every

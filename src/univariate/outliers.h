@@ -2,7 +2,6 @@
 // distance from the mean in standard deviations against one critical value.
 #pragma once
 
-#include <span>
 
 #include "core/registry.h"
 

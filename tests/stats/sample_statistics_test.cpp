@@ -142,22 +142,27 @@ TEST_F(StatsSampleStatistics, IndependentOfTheOrderOfValues) {
 
 // In Statistics mode the user typed x, s and n: only tau is derived, and only
 // when the typed values are usable; the values array is not looked at.
-// The extremes come out of the summing pass; they must be those of a plain
-// first-to-last scan, down to the sign of a zero when -0 and +0 tie.
+// The extremes come out of the summing pass, as a first-to-last scan finds
+// them: the first of equal extremes, which shows only as the sign of a zero.
 TEST_F(StatsSampleStatistics, ReturnsTheExtremesOfAFirstToLastScan) {
-  const std::vector<std::vector<double>> cases = {
-      {3, 9, -2, 9, 4, -2, 7}, {5}, {1, 2, 3}, {3, 2, 1}, {0.0, -0.0}, {-0.0, 0.0}, {-0.0, 1, 0.0, -1}, {1e300, -1e300}};
-  for (const auto& values : cases) {
-    const Extremes scanned = ScanExtremes(values);
-    const Extremes summed = SampleStatistics(true, values, 0, reg);
-    EXPECT_EQ(summed.min, scanned.min);
-    EXPECT_EQ(summed.max, scanned.max);
-    EXPECT_EQ(std::signbit(summed.min), std::signbit(scanned.min));
-    EXPECT_EQ(std::signbit(summed.max), std::signbit(scanned.max));
+  struct Case {
+    std::vector<double> values;
+    double min, max;
+  };
+  const Case cases[] = {{{3, 9, -2, 9, 4, -2, 7}, -2, 9}, {{5}, 5, 5},       {{1, 2, 3}, 1, 3},
+                        {{3, 2, 1}, 1, 3},                {{0.0, -0.0}, 0.0, 0.0}, {{-0.0, 0.0}, -0.0, -0.0},
+                        {{-0.0, 1, 0.0, -1}, -1, 1},      {{1e300, -1e300}, -1e300, 1e300}};
+  for (const Case& c : cases) {
+    const Extremes e = SampleStatistics(true, c.values, 0, reg);
+    EXPECT_EQ(e.min, c.min);
+    EXPECT_EQ(e.max, c.max);
+    EXPECT_EQ(std::signbit(e.min), std::signbit(c.min));
+    EXPECT_EQ(std::signbit(e.max), std::signbit(c.max));
   }
-  EXPECT_EQ(SampleStatistics(true, std::vector<double>{}, 0, reg).max, NO_VALUE);
+  const Extremes none = SampleStatistics(true, std::vector<double>{}, 0, reg);
+  EXPECT_EQ(none.min, NO_VALUE);
+  EXPECT_EQ(none.max, NO_VALUE);
   EXPECT_EQ(SampleStatistics(false, std::vector<double>{1, 2}, 2, reg).min, NO_VALUE);
-  EXPECT_TRUE(std::signbit(ScanExtremes(std::vector<double>{-0.0, 0.0}).max));
 }
 
 TEST_F(StatsSampleStatistics, StatisticsModeDerivesOnlyTau) {

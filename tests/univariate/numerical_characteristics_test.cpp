@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/computations.h"
-#include "stats/sample_statistics.h"
 #include "univariate/capability_formulas.h"
 #include "univariate_session.h"
 
@@ -119,16 +118,6 @@ TEST(UnivariateCppCpT, UnknownExtremesGiveNoIndex) {
   EXPECT_EQ(noMin.Cpp, NO_VALUE);
   EXPECT_EQ(noMin.CpT, NO_VALUE);
   EXPECT_TRUE(Near(6.0 / 4.0, noMin.MU, 1e-15));
-}
-
-TEST(UnivariateCppCpT, ScanFindsBothExtremes) {
-  const std::vector<double> v{3, 9, -2, 9, 4, -2, 7};
-  const Extremes e = ScanExtremes(v);
-  EXPECT_EQ(e.min, -2.0);
-  EXPECT_EQ(e.max, 9.0);
-  const Extremes none = ScanExtremes({});
-  EXPECT_EQ(none.min, NO_VALUE);
-  EXPECT_EQ(none.max, NO_VALUE);
 }
 
 }  // namespace
