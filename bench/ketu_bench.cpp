@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "goals.h"
 #include "core/app.h"
 #include "core/registry.h"
 #include "files/data_file.h"
@@ -450,13 +451,6 @@ void RandomDrawBench(benchmark::State& state) {
 
 // ------------------------------------------------------------ the table
 
-struct Goal {
-  const char* what;
-  std::string benchmark;
-  double goalMicros;
-  double stretchMicros = 0;  // 0: none
-};
-
 std::vector<Goal> Goals() {
   std::vector<Goal> goals;
   const auto refresh = [](const char* item, const char* variant = nullptr, bool multi = false) {
@@ -494,6 +488,8 @@ std::vector<Goal> Goals() {
   for (const GraphBench& g : kGraphs) goals.push_back({"graph on QPainter", GraphName(g, "qpainter", 1000), 2000});
   goals.push_back({"read a full native file", "File/Read/5x1000", 500});
   goals.push_back({"write a full native file", "File/Write/5x1000", 500});
+  const std::vector<Goal>& registered = RegisteredGoals();
+  goals.insert(goals.end(), registered.begin(), registered.end());
   return goals;
 }
 

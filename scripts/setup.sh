@@ -8,7 +8,8 @@ KETU_BUILD="${KETU_BUILD:-$KETU_ROOT/build}"
 KETU_ASAN_BUILD="${KETU_ASAN_BUILD:-$KETU_ROOT/build-asan}"
 
 KETU_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
-  qt6-base-dev libgl-dev xvfb xauth locales)
+  qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth locales libboost-math-dev libzip-dev libpugixml-dev
+  poppler-utils)
 
 ketu_missing_packages() {
   local missing=()
