@@ -94,6 +94,7 @@ class App {
   void SetParameterEditorText(const std::string& text) { view.edit2 = text; }
   void ConfirmParameterEdit();
   void SelectListLine(int line);
+  void EnterValueList();  // the user moves into the list (click, Tab)
   void SetValueEditorText(const std::string& text) { view.edit3 = text; }
   void SetEditMode(EditMode mode) { view.editMode = mode; }
   void StoreEditedValue();  // ButtonEdit, or Enter in a non-empty Edit3

@@ -184,6 +184,13 @@ void App::SelectListLine(int line) {
   view.edit3 = ElementText(col.X[line]);
 }
 
+// Shows the line the model has selected: whatever line the list widget
+// remembers is not the user's choice.
+void App::EnterValueList() {
+  const int line = view.listSelection;
+  if (line >= 1 && line <= col.count) view.edit3 = ElementText(col.X[line]);
+}
+
 void App::ValueEditorEnter() {
   if (view.edit3.empty()) {
     const int line = view.listSelection;

@@ -59,6 +59,18 @@ bool IsEnterKey(QEvent* event) {
   return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// Focus the user moved by mouse or keyboard; the model's own focus requests,
+// window activation and closing menus are no user entering a control.
+bool IsUsersFocusMove(QEvent* event) {
+  switch (static_cast<QFocusEvent*>(event)->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason: return true;
+    default: return false;
+  }
+}
+
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
@@ -306,8 +318,8 @@ void MainWindow::CreateAuxiliaryWindows() {
 
 void MainWindow::ConnectSignals() {
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-    if (rendering_ || row < 0 || row == app_.view.gridCurrentRow) return;
-    Do([this, row] { app_.SelectGridRow(row); });
+    if (row < 0 || row == app_.view.gridCurrentRow) return;
+    FromUser([this, row] { app_.SelectGridRow(row); });
   });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] {
     if (edit2_->isVisible()) edit2_->setFocus();
@@ -324,12 +336,21 @@ void MainWindow::ConnectSignals() {
   connect(edit2_, &QLineEdit::returnPressed, this, confirmParameter);
   connect(buttonEdit2_, &QPushButton::clicked, this, confirmParameter);
 
-  auto selectLine = [this](int row) {
-    if (rendering_ || row < 0) return;
-    DoWhenIdle([this, row] { app_.SelectListLine(row + 1); });
-  };
-  connect(list_, &QListWidget::currentRowChanged, this, selectLine);
-  connect(list_, &QListWidget::itemClicked, this, [this, selectLine] { selectLine(list_->currentRow()); });
+  // Selections, not current rows: entering an unselected list by Tab makes
+  // its first line current without the user choosing it.
+  connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> chosen = list_->selectedItems();
+    const int line = chosen.isEmpty() ? 0 : list_->row(chosen.front()) + 1;
+    // No line is unselected by the user's choice: the repaint selects the model's again.
+    FromUser([this, line] {
+      if (line > 0) app_.SelectListLine(line);
+    });
+  });
+  // Clicking the selected line again shows its value again.
+  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const int line = list_->row(item) + 1;
+    FromUser([this, line] { app_.SelectListLine(line); });
+  });
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] { edit3_->setFocus(); });
   connect(edit3_, &QLineEdit::textEdited, this,
           [this](const QString& text) { app_.SetValueEditorText(text.toStdString()); });
@@ -350,8 +371,7 @@ void MainWindow::ConnectSignals() {
   connect(buttonDelete_, &QPushButton::clicked, this, [this] { Do([this] { app_.DeleteSelectedValue(); }); });
   for (int i = 0; i < 3; ++i) {
     connect(editModes_[i], &QRadioButton::toggled, this, [this, i](bool on) {
-      if (rendering_ || !on) return;
-      Do([this, i] { app_.SetEditMode(static_cast<EditMode>(i)); });
+      if (on) FromUser([this, i] { app_.SetEditMode(static_cast<EditMode>(i)); });
     });
   }
   connect(modeSample_, &QRadioButton::clicked, this,
@@ -371,29 +391,12 @@ void MainWindow::Do(F&& operation) {
   operation();
   --modelDepth_;
   Render();
-  if (modelDepth_ == 0) RunPending();
 }
 
 template <typename F>
-void MainWindow::DoWhenIdle(F&& operation) {
-  if (modelDepth_ == 0 && !rendering_) {
-    Do(operation);
-    return;
-  }
-  // The operation that is running (perhaps waiting in a message box) runs
-  // this one when it has finished.
-  pending_.emplace_back(operation);
-  QTimer::singleShot(0, this, [this] {
-    if (modelDepth_ == 0 && !rendering_) RunPending();
-  });
-}
-
-void MainWindow::RunPending() {
-  while (!pending_.empty()) {
-    const std::function<void()> next = pending_.front();
-    pending_.erase(pending_.begin());
-    Do(next);
-  }
+void MainWindow::FromUser(F&& operation) {
+  if (modelDepth_ > 0 || rendering_) return;
+  Do(std::forward<F>(operation));
 }
 
 void MainWindow::MenuItemChosen(const std::string& name) {
@@ -475,10 +478,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     edit3_->setFocus();
     return true;
   }
-  if (watched == list_ && event->type() == QEvent::FocusIn) {
-    const int row = list_->currentRow();
-    if (row >= 0) DoWhenIdle([this, row] { app_.SelectListLine(row + 1); });
-  }
+  if (watched == list_ && event->type() == QEvent::FocusIn && IsUsersFocusMove(event))
+    FromUser([this] { app_.EnterValueList(); });
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -557,12 +558,12 @@ void MainWindow::RenderValueList() {
     list_->clear();
     for (const std::string& line : view.listLines) list_->addItem(Q(line));
   }
-  if (view.listSelection >= 1 && view.listSelection <= lines) {
-    list_->setCurrentRow(view.listSelection - 1);
-    list_->scrollToItem(list_->currentItem());
-  } else {
-    list_->setCurrentRow(-1);
-  }
+  // Scrolled only when the selection moves: a repaint between a user's
+  // scrolling and his click must not move the line under the mouse.
+  const int row = view.listSelection >= 1 && view.listSelection <= lines ? view.listSelection - 1 : -1;
+  if (list_->currentRow() == row && (row < 0 || list_->item(row)->isSelected())) return;
+  list_->setCurrentRow(row);
+  if (row >= 0) list_->scrollToItem(list_->currentItem());
 }
 
 void MainWindow::RenderEnabling() {

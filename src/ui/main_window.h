@@ -5,7 +5,6 @@
 
 #include <QMainWindow>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,11 +77,14 @@ class MainWindow : public QMainWindow {
   // Runs a model operation and repaints afterwards.
   template <typename F>
   void Do(F&& operation);
-  // A focus change that asks the model something: deferred while a model
-  // operation is still running, so the model is never entered twice.
+  // A widget signal that may be the user's choice (a line or row selected,
+  // the list entered). While a model operation runs or the window repaints,
+  // it is the widget reacting to the model instead (a focus the model asked
+  // for, a row moved by a repaint): then it is dropped, and the repaint that
+  // ends every operation shows the model's state again. The widget follows
+  // the model; its own remembered state never flows back.
   template <typename F>
-  void DoWhenIdle(F&& operation);
-  void RunPending();
+  void FromUser(F&& operation);
   void FocusControl(Control control);
   void ShowAuxiliary(QWidget* window);
   void AuxiliaryClosed();
@@ -100,7 +102,6 @@ class MainWindow : public QMainWindow {
   App app_;
   int modelDepth_ = 0;
   bool rendering_ = false;
-  std::vector<std::function<void()>> pending_;
 
   QLineEdit* edit1_ = nullptr;
   QTableWidget* grid_ = nullptr;
