@@ -20,6 +20,11 @@
 namespace ketu {
 
 class App;
+namespace io {
+struct ImportedTable;
+struct ImportProblem;
+struct ReadingNote;
+}  // namespace io
 
 // A Computation: runs on the model, fills the ResultView, shows nothing.
 using Computation = void (*)(App&);
@@ -46,6 +51,10 @@ class UiPort {
   virtual Answer Ask(const std::string& question) = 0;
   virtual std::optional<std::string> ChooseFileToOpen() = 0;
   virtual std::optional<std::string> ChooseFileToSave() = 0;
+  // File > Import and File > Export data as CSV: the same choices with the
+  // filters of those formats.
+  virtual std::optional<std::string> ChooseFileToImport() { return ChooseFileToOpen(); }
+  virtual std::optional<std::string> ChooseFileToExport() { return ChooseFileToSave(); }
   virtual void OpenHelp(const std::string& helpFile, const std::string& topic) = 0;
   virtual void Focus(Control) {}
 };
@@ -110,6 +119,23 @@ class App {
   void SaveAs();
   void NewXi();
   void NewAll();
+  // File > Import: a CSV, TSV or semicolon table or an .xlsx workbook
+  // replaces all data, as File > Open does; a table that does not fit
+  // changes nothing. True when the data were replaced.
+  bool Import();
+  // Ctrl+V in the value list: one column of values inserted at the edit
+  // position by the edit mode's rule (Add: after the selected line; Add
+  // under: before it; Change: over it and the lines below, the column
+  // growing where the block reaches past its end).
+  bool PasteIntoValueList(const std::string& text);
+  // Ctrl+V in the matrix view: the block's columns replace the columns from
+  // `firstColumn` on, with the names and limits the block gives.
+  bool PasteIntoMatrix(const std::string& text, int firstColumn);
+  // File > Export data as CSV.
+  void ExportCsv();
+  // Ctrl+C in the result grid: its rows as tab-separated text, the cells as
+  // the grid shows them without the blanks that align them.
+  std::string GridText() const;
   void MatrixViewOpened();
   void MatrixViewScrolled(int column);  // the view's scroll bar picks a column
   void MatrixViewClosed();
@@ -204,6 +230,11 @@ class App {
   void ClearAllData();
   bool WriteTo(const std::string& fileName);
   void SaveAsSequence();
+  // Import and paste (src/io/io_commands.cpp).
+  void ShowImportProblem(const io::ImportProblem& problem);
+  void ShowReadingNote(const io::ReadingNote& note);
+  void ReplaceAllData(const io::ImportedTable& table);
+  int BufferColumn() const;
   // Values the last tolerance run wrote into T, LSL, USL (NO_VALUE: none).
   SavedTolerances written_;
   Computation writtenBy_ = nullptr;

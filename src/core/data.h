@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 
 namespace ketu {
 
@@ -20,6 +21,9 @@ struct DataMatrix {
   std::array<double, MAX_COLUMNS + 1> T{};
   std::array<double, MAX_COLUMNS + 1> LSL{};
   std::array<double, MAX_COLUMNS + 1> USL{};
+  // Column names an imported header gave, kept for the session (the native
+  // file has no place for them); empty: none.
+  std::array<std::string, MAX_COLUMNS + 1> names{};
   int columnCount = 1;
   int activeColumn = 1;
   int loadedColumn = 0;  // 0: none recorded

@@ -16,6 +16,7 @@ void App::ClearAllData() {
     data.count[k] = 0;
     data.LSL[k] = data.T[k] = data.USL[k] = 0.0;
     data.values[k].fill(0.0);
+    data.names[k].clear();
   }
   data.columnCount = 1;
   data.activeColumn = 1;

@@ -1,0 +1,62 @@
+#include "io/import_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <variant>
+
+#include "io/text_table.h"
+#include "io/xlsx_reader.h"
+
+namespace ketu::io {
+
+namespace {
+
+constexpr std::size_t kLargestFile = std::max(MAX_WORKBOOK_BYTES, MAX_TEXT_BYTES);
+
+ImportProblem CannotRead(int error) { return ImportProblem{Problem::CannotRead, 0, 0, 0, std::strerror(error)}; }
+
+// The bytes, at most one more than the largest file any reader takes, so
+// that an oversized file is refused without being held whole.
+std::variant<std::string, ImportProblem> ReadBounded(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return CannotRead(errno);
+  std::string bytes;
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      return CannotRead(error);
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (bytes.size() > kLargestFile) break;
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool StartsWith(std::string_view bytes, std::string_view start) { return bytes.substr(0, start.size()) == start; }
+
+}  // namespace
+
+ImportResult ImportFile(const std::string& path) {
+  auto read = ReadBounded(path);
+  if (auto* problem = std::get_if<ImportProblem>(&read)) return ImportResult::Refused(*problem);
+  const std::string& bytes = std::get<std::string>(read);
+  // Workbooks are zip archives; encrypted ones and old .xls files are compound documents.
+  if (StartsWith(bytes, "PK\x03\x04") || StartsWith(bytes, "\xD0\xCF\x11\xE0")) return ReadXlsx(bytes);
+  return ReadTextTable(bytes);
+}
+
+bool IsImportExtension(const std::string& extension) {
+  return extension == ".CSV" || extension == ".TSV" || extension == ".XLS";
+}
+
+}  // namespace ketu::io

@@ -1,0 +1,284 @@
+#include "io/text_table.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "core/format.h"
+#include "io/cell_table.h"
+
+namespace ketu::io {
+
+namespace {
+
+constexpr char kNoSeparator = '\0';
+
+// ----- encoding -----
+
+void AppendUtf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// UTF-16 after its byte-order mark; an unpaired surrogate becomes U+FFFD
+// (it can stand only in a name: numbers are ASCII).
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  out.reserve(bytes.size() / 2);
+  auto unit = [&](std::size_t i) -> std::uint32_t {
+    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return bigEndian ? (a << 8 | b) : (b << 8 | a);
+  };
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    std::uint32_t code = unit(i);
+    if (code >= 0xD800 && code <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      code = 0xFFFD;
+    }
+    AppendUtf8(out, code);
+  }
+  return out;
+}
+
+// The text as UTF-8 without a byte-order mark; nullopt when it is no text.
+std::optional<std::string> DecodedText(std::string_view bytes) {
+  auto startsWith = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+  if (startsWith("\xFF\xFE")) return Utf16ToUtf8(bytes.substr(2), false);
+  if (startsWith("\xFE\xFF")) return Utf16ToUtf8(bytes.substr(2), true);
+  if (startsWith("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
+  return std::string(bytes);
+}
+
+// ----- fields -----
+
+struct Field {
+  std::string text;  // unquoted, blanks around it removed
+  int row = 0, column = 0;
+};
+using Record = std::vector<Field>;
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+std::string_view Trimmed(std::string_view s, char separator) {
+  auto blank = [separator](char c) { return c == ' ' || (c == '\t' && separator != '\t'); };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Records of fields; a quote opens a quoted part only at the start of a
+// field (after blanks), "" inside it is a quote, and text after the closing
+// quote still belongs to the field.
+std::vector<Record> SplitRecords(std::string_view text, char separator) {
+  std::vector<Record> records;
+  std::size_t i = 0;
+  int row = 0;
+  while (i < text.size()) {
+    Record record;
+    ++row;
+    for (int column = 1;; ++column) {
+      std::string value;
+      std::size_t start = i;
+      while (start < text.size() && text[start] == ' ') ++start;
+      if (start < text.size() && text[start] == '"') {
+        i = start + 1;
+        for (; i < text.size(); ++i) {
+          if (text[i] != '"') {
+            value += text[i];
+          } else if (i + 1 < text.size() && text[i + 1] == '"') {
+            value += '"';
+            ++i;
+          } else {
+            ++i;
+            break;
+          }
+        }
+        start = i;
+      }
+      while (i < text.size() && text[i] != separator && !IsLineEnd(text[i])) ++i;
+      value += text.substr(start, i - start);
+      record.push_back({std::string(Trimmed(value, separator)), row, column});
+      if (i < text.size() && text[i] == separator && separator != kNoSeparator) {
+        ++i;
+        continue;
+      }
+      break;
+    }
+    if (i < text.size() && text[i] == '\r') ++i;
+    if (i < text.size() && text[i] == '\n') ++i;
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+// ----- numbers -----
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number written with `mark` as its decimal mark (the other mark absent).
+std::optional<double> ReadWithMark(std::string_view text, char mark) {
+  const char other = mark == ',' ? '.' : ',';
+  if (text.find(other) != std::string_view::npos) return std::nullopt;
+  std::string number(text);
+  std::replace(number.begin(), number.end(), mark, '.');
+  return ReadNumber(number);
+}
+
+// Thousands grouping: [sign] 1-3 digits, then groups of three digits after
+// one kind of mark, then perhaps the other mark and decimals: "1.234,5",
+// "1,234,567", "12 345" is no number anyway. Dates such as "12.3.2024" are not.
+bool IsGrouped(std::string_view text) {
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  std::vector<std::string_view> parts;
+  std::string marks;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && IsDigit(text[i])) continue;
+    if (i < text.size() && text[i] != '.' && text[i] != ',') return false;
+    parts.push_back(text.substr(start, i - start));
+    if (i < text.size()) marks += text[i];
+    start = i + 1;
+  }
+  if (marks.size() < 2 || parts.front().empty() || parts.front().size() > 3) return false;
+  const bool decimalsAtEnd = marks.back() != marks.front();
+  const std::size_t groups = decimalsAtEnd ? marks.size() - 1 : marks.size();
+  for (std::size_t g = 0; g < groups; ++g)
+    if (marks[g] != marks.front() || parts[g + 1].size() != 3) return false;
+  return !decimalsAtEnd || !parts.back().empty();
+}
+
+// [sign] 1-3 digits, no leading zero, the mark, exactly three digits.
+bool LooksLikeThousandsGroup(std::string_view text, char mark) {
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) text.remove_prefix(1);
+  const auto at = text.find(mark);
+  if (at == std::string_view::npos || at < 1 || at > 3 || text[0] == '0' || text.size() != at + 4) return false;
+  return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), IsDigit) &&
+         std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at) + 1, text.end(), IsDigit);
+}
+
+// ----- separator -----
+
+// A line that is one number with one decimal comma.
+bool IsOneCommaNumber(std::string_view line) {
+  line = Trimmed(line, kNoSeparator);
+  return std::count(line.begin(), line.end(), ',') == 1 && ReadWithMark(line, ',').has_value();
+}
+
+char DetectSeparator(std::string_view text) {
+  if (text.find('\t') != std::string_view::npos) return '\t';
+  if (text.find(';') != std::string_view::npos) return ';';
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = start;
+    while (end < text.size() && !IsLineEnd(text[end])) ++end;
+    const std::string_view line = text.substr(start, end - start);
+    if (line.find(',') != std::string_view::npos && !IsOneCommaNumber(line)) return ',';
+    start = end + 1;
+  }
+  return kNoSeparator;
+}
+
+// ----- decimal mark -----
+
+struct MarkChoice {
+  char mark = '.';
+  const Field* firstMarked = nullptr;
+  bool allLookGrouped = true;
+};
+
+ImportProblem FieldProblem(Problem kind, const Field& field) {
+  return ImportProblem{kind, field.row, field.column, 0, field.text};
+}
+
+std::variant<MarkChoice, ImportProblem> DetectDecimalMark(const std::vector<Record>& records) {
+  MarkChoice choice;
+  for (const Record& record : records) {
+    for (const Field& field : record) {
+      if (IsGrouped(field.text)) return FieldProblem(Problem::GroupedNumber, field);
+      char mark = 0;
+      if (field.text.find(',') != std::string::npos && ReadWithMark(field.text, ',')) mark = ',';
+      else if (field.text.find('.') != std::string::npos && ReadWithMark(field.text, '.')) mark = '.';
+      if (mark == 0) continue;
+      if (choice.firstMarked == nullptr) {
+        choice.firstMarked = &field;
+        choice.mark = mark;
+      } else if (mark != choice.mark) {
+        return FieldProblem(Problem::MixedDecimalMarks, field);
+      }
+      choice.allLookGrouped = choice.allLookGrouped && LooksLikeThousandsGroup(field.text, mark);
+    }
+  }
+  return choice;
+}
+
+std::optional<ReadingNote> NoteFor(char separator, const MarkChoice& choice) {
+  if (choice.firstMarked == nullptr) return std::nullopt;
+  const Field& field = *choice.firstMarked;
+  const double value = *ReadWithMark(field.text, choice.mark);
+  const bool usualPair = (separator == ';' && choice.mark == ',') || (separator == ',' && choice.mark == '.');
+  if (choice.allLookGrouped && !usualPair)
+    return ReadingNote{ReadingNote::Kind::MarkIsNotGrouping, field.row, field.column, field.text, value};
+  if (separator == kNoSeparator && choice.mark == ',')
+    return ReadingNote{ReadingNote::Kind::CommaIsDecimalMark, field.row, field.column, field.text, value};
+  return std::nullopt;
+}
+
+std::vector<CellRow> ToCellRows(const std::vector<Record>& records) {
+  std::vector<CellRow> rows;
+  rows.reserve(records.size());
+  for (const Record& record : records) {
+    CellRow row;
+    row.row = record.empty() ? 0 : record.front().row;
+    row.cells.reserve(record.size());
+    for (const Field& field : record) {
+      Cell cell;
+      if (!field.text.empty()) {
+        cell.kind = Cell::Kind::Text;
+        cell.text = field.text;
+      }
+      row.cells.push_back(std::move(cell));
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace
+
+ImportResult ReadTextTable(std::string_view bytes) {
+  if (bytes.size() > MAX_TEXT_BYTES)
+    return ImportResult::Refused({Problem::FileTooLarge, 0, 0, static_cast<long long>(bytes.size()), {}});
+  const std::optional<std::string> text = DecodedText(bytes);
+  if (!text) return ImportResult::Refused({Problem::NotText, 0, 0, 0, {}});
+
+  const char separator = DetectSeparator(*text);
+  const std::vector<Record> records = SplitRecords(*text, separator);
+  const auto mark = DetectDecimalMark(records);
+  if (const auto* problem = std::get_if<ImportProblem>(&mark)) return ImportResult::Refused(*problem);
+  const MarkChoice& choice = std::get<MarkChoice>(mark);
+
+  ImportResult result = InterpretCells(ToCellRows(records), [&choice](std::string_view cell) {
+    return ReadWithMark(cell, choice.mark);
+  });
+  if (result.table) result.table->note = NoteFor(separator, choice);
+  return result;
+}
+
+}  // namespace ketu::io
