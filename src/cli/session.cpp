@@ -23,6 +23,7 @@ const std::map<std::string, int, std::less<>> kStepArity{
     {"open", 1},       {"save", 0},     {"save-as", 1},      {"new-xi", 0},        {"new-all", 0},
     {"column", 1},     {"select", 1},   {"edit-mode", 1},    {"value", 1},         {"delete", 0},
     {"show", 0},       {"graph", 1},    {"print-table", 1},  {"print-graph", 1},   {"time", 1},
+    {"import", 1},     {"paste", 1},    {"paste-matrix", 2}, {"export", 1},        {"copy", 0},
 };
 
 // The window side of a headless session: boxes become lines on standard
@@ -67,6 +68,22 @@ std::optional<long long> ParseInteger(const std::string& text) {
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
   return value;
+}
+
+// A pasted block as the clipboard brings it: "\t" and "\n" stand for a tab
+// and a line end, so that a script line can hold a block; "\\" for a backslash.
+std::string ClipboardText(const std::string& written) {
+  std::string text;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const char next = i + 1 < written.size() ? written[i + 1] : '\0';
+    if (written[i] == '\\' && (next == 't' || next == 'n' || next == '\\')) {
+      text += next == 't' ? '\t' : next == 'n' ? '\n' : '\\';
+      ++i;
+    } else {
+      text += written[i];
+    }
+  }
+  return text;
 }
 
 std::string JsonString(const std::string& s) {
@@ -238,6 +255,19 @@ class Session {
       return Render(renderers_.tablePdf, name, arg(1));
     } else if (name == "time") {
       return Time(arg(1));
+    } else if (name == "import") {
+      port_.pendingOpen = arg(1);
+      app_.Import();
+    } else if (name == "export") {
+      port_.pendingSave = arg(1);
+      app_.ExportCsv();
+    } else if (name == "paste") {
+      if (!DataEditing()) return Fail("paste: the value list is disabled");
+      app_.PasteIntoValueList(ClipboardText(arg(1)));
+    } else if (name == "paste-matrix") {
+      return PasteMatrix(arg(1), arg(2));
+    } else if (name == "copy") {
+      out_ << app_.GridText();
     } else {
       return Fail("unknown step " + name);
     }
@@ -278,6 +308,20 @@ class Session {
       return Fail("column: expected a column from 1 to " + std::to_string(app_.data.columnCount));
     app_.MatrixViewOpened();
     app_.MatrixViewScrolled(static_cast<int>(*column));
+    app_.MatrixViewClosed();
+    app_.Activate();
+    return EXIT_OK;
+  }
+
+  // Opens the matrix view, scrolls to COLUMN, pastes, closes the view.
+  int PasteMatrix(const std::string& columnText, const std::string& text) {
+    const std::optional<long long> column = ParseInteger(columnText);
+    if (!DataEditing()) return Fail("paste-matrix: the Matrix button is disabled");
+    if (!column || *column < 1 || *column > app_.data.columnCount)
+      return Fail("paste-matrix: expected a column from 1 to " + std::to_string(app_.data.columnCount));
+    app_.MatrixViewOpened();
+    app_.MatrixViewScrolled(static_cast<int>(*column));
+    app_.PasteIntoMatrix(ClipboardText(text), static_cast<int>(*column));
     app_.MatrixViewClosed();
     app_.Activate();
     return EXIT_OK;

@@ -71,6 +71,7 @@ std::optional<std::string> DecodedText(std::string_view bytes) {
 struct Field {
   std::string text;  // unquoted, blanks around it removed
   int row = 0, column = 0;
+  bool quoted = false;
 };
 using Record = std::vector<Field>;
 
@@ -97,7 +98,8 @@ std::vector<Record> SplitRecords(std::string_view text, char separator) {
       std::string value;
       std::size_t start = i;
       while (start < text.size() && text[start] == ' ') ++start;
-      if (start < text.size() && text[start] == '"') {
+      const bool quoted = start < text.size() && text[start] == '"';
+      if (quoted) {
         i = start + 1;
         for (; i < text.size(); ++i) {
           if (text[i] != '"') {
@@ -114,7 +116,7 @@ std::vector<Record> SplitRecords(std::string_view text, char separator) {
       }
       while (i < text.size() && text[i] != separator && !IsLineEnd(text[i])) ++i;
       value += text.substr(start, i - start);
-      record.push_back({std::string(Trimmed(value, separator)), row, column});
+      record.push_back({std::string(Trimmed(value, separator)), row, column, quoted});
       if (i < text.size() && text[i] == separator && separator != kNoSeparator) {
         ++i;
         continue;
@@ -175,24 +177,44 @@ bool LooksLikeThousandsGroup(std::string_view text, char mark) {
 
 // ----- separator -----
 
-// A line that is one number with one decimal comma.
-bool IsOneCommaNumber(std::string_view line) {
-  line = Trimmed(line, kNoSeparator);
-  return std::count(line.begin(), line.end(), ',') == 1 && ReadWithMark(line, ',').has_value();
+bool HasSeveralFields(const std::vector<Record>& records) {
+  return std::any_of(records.begin(), records.end(), [](const Record& r) { return r.size() > 1; });
 }
 
-char DetectSeparator(std::string_view text) {
-  if (text.find('\t') != std::string_view::npos) return '\t';
-  if (text.find(';') != std::string_view::npos) return ';';
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = start;
-    while (end < text.size() && !IsLineEnd(text[end])) ++end;
-    const std::string_view line = text.substr(start, end - start);
-    if (line.find(',') != std::string_view::npos && !IsOneCommaNumber(line)) return ',';
-    start = end + 1;
+// A record split at a comma that is one number with a decimal comma.
+bool IsOneCommaNumber(const Record& record) {
+  return record.size() == 2 && !record[0].quoted && !record[1].quoted &&
+         ReadWithMark(record[0].text + "," + record[1].text, ',').has_value();
+}
+
+struct Split {
+  char separator = kNoSeparator;
+  std::vector<Record> records;
+};
+
+// Whether `c` occurs outside quotes. Every quote opens or closes a quoted
+// part ("" inside one closes and reopens it), as in any well-formed file.
+bool OccursOutsideQuotes(std::string_view text, char c) {
+  bool quoted = false;
+  for (char x : text) {
+    if (x == '"') quoted = !quoted;
+    else if (x == c && !quoted) return true;
   }
-  return kNoSeparator;
+  return false;
+}
+
+// The separator and the records it gives; separators inside quoted fields
+// do not count.
+Split SplitAtDetectedSeparator(std::string_view text) {
+  for (char separator : {'\t', ';'})
+    if (OccursOutsideQuotes(text, separator)) return {separator, SplitRecords(text, separator)};
+  std::vector<Record> records = SplitRecords(text, ',');
+  const bool anyComma = HasSeveralFields(records);
+  const bool decimalCommas = std::all_of(records.begin(), records.end(),
+                                         [](const Record& r) { return r.size() == 1 || IsOneCommaNumber(r); });
+  if (anyComma && !decimalCommas) return {',', std::move(records)};
+  if (anyComma) records = SplitRecords(text, kNoSeparator);
+  return {kNoSeparator, std::move(records)};
 }
 
 // ----- decimal mark -----
@@ -207,9 +229,31 @@ ImportProblem FieldProblem(Problem kind, const Field& field) {
   return ImportProblem{kind, field.row, field.column, 0, field.text};
 }
 
+// Neither a number with either mark nor one with thousands grouping.
+bool IsWord(const std::string& text) {
+  return !text.empty() && !ReadWithMark(text, '.') && !ReadWithMark(text, ',') && !IsGrouped(text);
+}
+
+// The first record holding anything, when it names the columns: it is no
+// limits row and one of its cells is no number with either mark. Its names
+// say nothing about the decimal mark.
+const Record* HeaderRecord(const std::vector<Record>& records) {
+  for (const Record& record : records) {
+    const bool empty = std::all_of(record.begin(), record.end(), [](const Field& f) { return f.text.empty(); });
+    if (empty) continue;
+    if (IsLimitsLabel(Cell{Cell::Kind::Text, record.front().text, 0})) return nullptr;
+    const bool words = std::any_of(record.begin(), record.end(),
+                                   [](const Field& f) { return IsWord(f.text); });
+    return words ? &record : nullptr;
+  }
+  return nullptr;
+}
+
 std::variant<MarkChoice, ImportProblem> DetectDecimalMark(const std::vector<Record>& records) {
   MarkChoice choice;
+  const Record* header = HeaderRecord(records);
   for (const Record& record : records) {
+    if (&record == header) continue;
     for (const Field& field : record) {
       if (IsGrouped(field.text)) return FieldProblem(Problem::GroupedNumber, field);
       char mark = 0;
@@ -268,8 +312,7 @@ ImportResult ReadTextTable(std::string_view bytes) {
   const std::optional<std::string> text = DecodedText(bytes);
   if (!text) return ImportResult::Refused({Problem::NotText, 0, 0, 0, {}});
 
-  const char separator = DetectSeparator(*text);
-  const std::vector<Record> records = SplitRecords(*text, separator);
+  const auto [separator, records] = SplitAtDetectedSeparator(*text);
   const auto mark = DetectDecimalMark(records);
   if (const auto* problem = std::get_if<ImportProblem>(&mark)) return ImportResult::Refused(*problem);
   const MarkChoice& choice = std::get<MarkChoice>(mark);

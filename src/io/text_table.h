@@ -26,8 +26,10 @@ inline constexpr std::size_t MAX_TEXT_BYTES = 16u << 20;
 //   column with decimal commas, and a note tells the user (two cells "1"
 //   and "5" would be the other reading). A line such as "a,b" or "1,5,2"
 //   makes the comma the separator.
-// - Quoted fields ("..." with "" for a quote) may hold separators and line ends.
-// - Decimal mark: a point or a comma, whichever the numbers use; numbers
+// - Quoted fields ("..." with "" for a quote) may hold separators and line
+//   ends; a separator inside quotes is none.
+// - Decimal mark: a point or a comma, whichever the numbers use (the names
+//   of a header row do not count); numbers
 //   with both, or with two marks ("1.234,5", "1,234,567"), are refused as
 //   thousands grouping, and a file whose numbers use both marks is refused
 //   at the first number that differs. When every number with a mark looks

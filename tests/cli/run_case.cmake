@@ -3,6 +3,8 @@
 # "#! exit: N" line of the steps file (0 when absent). Extra command-line
 # options come from a "#! args: ..." line. To accept new output on purpose,
 # run the same command and overwrite the .out file, after checking it.
+# "@DATA@" below must stay a literal: the old rules would expand it as a variable.
+cmake_policy(SET CMP0053 NEW)
 get_filename_component(dir ${CASE} DIRECTORY)
 get_filename_component(name ${CASE} NAME_WE)
 file(STRINGS ${CASE} header REGEX "^#! ")
