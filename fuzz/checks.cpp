@@ -16,6 +16,9 @@
 #include "core/computations.h"
 #include "core/format.h"
 #include "graphs/graph_window.h"
+#include "io/csv_export.h"
+#include "io/text_table.h"
+#include "io/xlsx_reader.h"
 #include "print/graph_page.h"
 #include "print/table_page.h"
 #include "support/silent_ui.h"
@@ -778,11 +781,81 @@ Fault CheckRoundTrip(std::string_view bytes) {
   return std::nullopt;
 }
 
+namespace {
+
+Fault ImportedTableFault(const io::ImportResult& result) {
+  if (!result.table) {
+    const io::ImportProblem& p = result.problem;
+    if (p.row < 0 || p.column < 0 || p.count < 0) return "a refusal names a negative position or count";
+    return std::nullopt;
+  }
+  const io::ImportedTable& table = *result.table;
+  if (table.columns.empty() || table.columns.size() > MAX_COLUMNS)
+    return std::to_string(table.columns.size()) + " columns accepted";
+  if (!table.limits.empty() && table.limits.size() != table.columns.size()) return "limits for another column count";
+  for (std::size_t j = 0; j < table.columns.size(); ++j) {
+    if (table.columns[j].values.size() > MAX_VALUES) return "a column of " + std::to_string(table.columns[j].values.size());
+    for (double v : table.columns[j].values)
+      if (!std::isfinite(v)) return "a value " + Shortest(v);
+    if (table.limits.empty()) continue;
+    const io::ColumnLimits& l = table.limits[j];
+    if (!std::isfinite(l.LSL) || !std::isfinite(l.T) || !std::isfinite(l.USL)) return "a limit that is no number";
+  }
+  return std::nullopt;
+}
+
+bool SameNumber(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+// The export's text of an accepted table, read again.
+Fault ExportRoundTripFault(const io::ImportedTable& table) {
+  DataMatrix& data = Cleared(0);
+  data.columnCount = static_cast<int>(table.columns.size());
+  for (int k = 1; k <= data.columnCount; ++k) {
+    const io::ImportedColumn& column = table.columns[static_cast<std::size_t>(k - 1)];
+    data.names[k] = column.name;
+    data.count[k] = static_cast<int>(column.values.size());
+    std::copy(column.values.begin(), column.values.end(), data.values[k].begin() + 1);
+    if (!table.limits.empty()) {
+      data.LSL[k] = table.limits[static_cast<std::size_t>(k - 1)].LSL;
+      data.T[k] = table.limits[static_cast<std::size_t>(k - 1)].T;
+      data.USL[k] = table.limits[static_cast<std::size_t>(k - 1)].USL;
+    }
+  }
+  const std::string text = io::CsvText(data);
+  const io::ImportResult back = io::ReadTextTable(text);
+  if (!back.table) return "the exported table " + Quoted(text) + " is refused (problem " + std::to_string(static_cast<int>(back.problem.kind)) + ")";
+  if (back.table->columns.size() != table.columns.size()) return "the exported table " + Quoted(text) + " has another column count";
+  for (int k = 1; k <= data.columnCount; ++k) {
+    const io::ImportedColumn& column = back.table->columns[static_cast<std::size_t>(k - 1)];
+    if (column.name != data.names[k]) return "name " + Quoted(data.names[k]) + " read back as " + Quoted(column.name);
+    if (static_cast<int>(column.values.size()) != data.count[k]) return "count of column " + std::to_string(k) + " changes";
+    for (int i = 1; i <= data.count[k]; ++i)
+      if (!SameNumber(column.values[static_cast<std::size_t>(i - 1)], data.values[k][i]))
+        return "X[" + std::to_string(k) + "][" + std::to_string(i) + "] = " + Shortest(data.values[k][i]) + " read back as " +
+               Shortest(column.values[static_cast<std::size_t>(i - 1)]);
+    const io::ColumnLimits& l = back.table->limits[static_cast<std::size_t>(k - 1)];
+    if (!SameNumber(l.LSL, data.LSL[k]) || !SameNumber(l.T, data.T[k]) || !SameNumber(l.USL, data.USL[k]))
+      return "limits of column " + std::to_string(k) + " change";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Fault CheckTableImport(std::string_view bytes) {
+  const io::ImportResult result = io::ReadTextTable(bytes);
+  if (Fault fault = ImportedTableFault(result)) return fault;
+  return result.table ? ExportRoundTripFault(*result.table) : std::nullopt;
+}
+
+Fault CheckXlsxImport(std::string_view bytes) { return ImportedTableFault(io::ReadXlsx(bytes)); }
+
 std::span<const Target> Targets() {
   static constexpr Target kTargets[] = {
       {"native_reader", CheckNativeReader}, {"text_table_reader", CheckTextTableReader},
       {"typed_number", CheckTypedNumber},   {"script_parser", CheckScriptParser},
-      {"round_trip", CheckRoundTrip},
+      {"round_trip", CheckRoundTrip},       {"table_import", CheckTableImport},
+      {"xlsx_import", CheckXlsxImport},
   };
   return kTargets;
 }

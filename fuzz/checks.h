@@ -41,6 +41,14 @@ Fault CheckScriptParser(std::string_view bytes);
 // Bytes describe a data matrix; its native file reads back to the same doubles.
 Fault CheckRoundTrip(std::string_view bytes);
 
+// Bytes as an imported delimited text / an .xlsx workbook: a refusal names
+// a cell inside the bounds or none; an accepted table has 1..5 columns of at
+// most 1000 finite values, finite targets and limits (or the missing-limit
+// marks), and a text table written back as CSV by the export reads to the
+// very same names, values and limits.
+Fault CheckTableImport(std::string_view bytes);
+Fault CheckXlsxImport(std::string_view bytes);
+
 struct Target {
   const char* name;  // also the folder of its seed corpus
   Fault (*check)(std::string_view);

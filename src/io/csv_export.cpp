@@ -20,7 +20,7 @@ void AppendNumber(std::string& out, double x) {
 }
 
 void AppendName(std::string& out, const std::string& name) {
-  const bool quoted = name.find_first_of(",\"\r\n") != std::string::npos ||
+  const bool quoted = name.find_first_of(",;\t\"\r\n") != std::string::npos ||
                       (!name.empty() && (name.front() == ' ' || name.back() == ' '));
   if (!quoted) {
     out += name;

@@ -13,8 +13,8 @@ namespace ketu::io {
 // the header of column names (empty label), then LSL, T and USL, then the
 // values, each column down to its own count. A missing limit (-1e37 as LSL,
 // 1e37 as USL) is an empty cell; numbers are written in the shortest form
-// that reads back exactly. Names are quoted where they hold a comma, a
-// quote, a line end or blanks at their ends.
+// that reads back exactly. Names are quoted where they hold a separator
+// (comma, semicolon, tab), a quote, a line end or blanks at their ends.
 std::string CsvText(const DataMatrix& data);
 
 }  // namespace ketu::io

@@ -72,6 +72,7 @@ struct Field {
   std::string text;  // unquoted, blanks around it removed
   int row = 0, column = 0;
   bool quoted = false;
+  std::optional<double> number;  // read by the decimal-mark detection
 };
 using Record = std::vector<Field>;
 
@@ -115,8 +116,13 @@ std::vector<Record> SplitRecords(std::string_view text, char separator) {
         start = i;
       }
       while (i < text.size() && text[i] != separator && !IsLineEnd(text[i])) ++i;
-      value += text.substr(start, i - start);
-      record.push_back({std::string(Trimmed(value, separator)), row, column, quoted});
+      if (quoted) {
+        value += text.substr(start, i - start);
+        value = Trimmed(value, separator);
+      } else {
+        value = Trimmed(text.substr(start, i - start), separator);
+      }
+      record.push_back({std::move(value), row, column, quoted, std::nullopt});
       if (i < text.size() && text[i] == separator && separator != kNoSeparator) {
         ++i;
         continue;
@@ -249,17 +255,23 @@ const Record* HeaderRecord(const std::vector<Record>& records) {
   return nullptr;
 }
 
-std::variant<MarkChoice, ImportProblem> DetectDecimalMark(const std::vector<Record>& records) {
+// Reads every field that is a number as it stands (its own mark, or none)
+// on the way, so that no number is read twice.
+std::variant<MarkChoice, ImportProblem> DetectDecimalMark(std::vector<Record>& records) {
   MarkChoice choice;
   const Record* header = HeaderRecord(records);
-  for (const Record& record : records) {
+  for (Record& record : records) {
     if (&record == header) continue;
-    for (const Field& field : record) {
-      if (IsGrouped(field.text)) return FieldProblem(Problem::GroupedNumber, field);
-      char mark = 0;
-      if (field.text.find(',') != std::string::npos && ReadWithMark(field.text, ',')) mark = ',';
-      else if (field.text.find('.') != std::string::npos && ReadWithMark(field.text, '.')) mark = '.';
-      if (mark == 0) continue;
+    for (Field& field : record) {
+      if (field.text.empty()) continue;
+      const auto marks = std::count_if(field.text.begin(), field.text.end(), [](char c) { return c == ',' || c == '.'; });
+      if (marks > 1) {
+        if (IsGrouped(field.text)) return FieldProblem(Problem::GroupedNumber, field);
+        continue;
+      }
+      const char mark = marks == 0 ? '\0' : field.text.find(',') != std::string::npos ? ',' : '.';
+      field.number = ReadWithMark(field.text, mark == '\0' ? '.' : mark);
+      if (!field.number || mark == '\0') continue;
       if (choice.firstMarked == nullptr) {
         choice.firstMarked = &field;
         choice.mark = mark;
@@ -284,19 +296,22 @@ std::optional<ReadingNote> NoteFor(char separator, const MarkChoice& choice) {
   return std::nullopt;
 }
 
-std::vector<CellRow> ToCellRows(const std::vector<Record>& records) {
+std::vector<CellRow> ToCellRows(std::vector<Record>&& records) {
   std::vector<CellRow> rows;
   rows.reserve(records.size());
-  for (const Record& record : records) {
+  for (Record& record : records) {
     CellRow row;
     row.row = record.empty() ? 0 : record.front().row;
     row.cells.reserve(record.size());
-    for (const Field& field : record) {
+    for (Field& field : record) {
       Cell cell;
-      if (!field.text.empty()) {
+      if (field.number) {
+        cell.kind = Cell::Kind::Number;
+        cell.number = *field.number;
+      } else if (!field.text.empty()) {
         cell.kind = Cell::Kind::Text;
-        cell.text = field.text;
       }
+      cell.text = std::move(field.text);
       row.cells.push_back(std::move(cell));
     }
     rows.push_back(std::move(row));
@@ -312,15 +327,17 @@ ImportResult ReadTextTable(std::string_view bytes) {
   const std::optional<std::string> text = DecodedText(bytes);
   if (!text) return ImportResult::Refused({Problem::NotText, 0, 0, 0, {}});
 
-  const auto [separator, records] = SplitAtDetectedSeparator(*text);
+  auto [separator, records] = SplitAtDetectedSeparator(*text);
   const auto mark = DetectDecimalMark(records);
   if (const auto* problem = std::get_if<ImportProblem>(&mark)) return ImportResult::Refused(*problem);
   const MarkChoice& choice = std::get<MarkChoice>(mark);
+  const std::optional<ReadingNote> note = NoteFor(separator, choice);  // before the texts move on
 
-  ImportResult result = InterpretCells(ToCellRows(records), [&choice](std::string_view cell) {
-    return ReadWithMark(cell, choice.mark);
+  const char decimalMark = choice.mark;
+  ImportResult result = InterpretCells(ToCellRows(std::move(records)), [decimalMark](std::string_view cell) {
+    return ReadWithMark(cell, decimalMark);
   });
-  if (result.table) result.table->note = NoteFor(separator, choice);
+  if (result.table) result.table->note = note;
   return result;
 }
 

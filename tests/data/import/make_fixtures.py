@@ -97,6 +97,17 @@ def workbook_with_limits_and_gaps(path):
     wb.save(path)
 
 
+def full_workbook(path):
+    """5 columns of 1000 values with three decimals, as a gauge export fills
+    a sheet: the benchmark's workbook."""
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.append([f"Characteristic {j}" for j in range(1, 6)])
+    for i in range(1, 1001):
+        ws.append([round(10 * j + ((i * 7919 + j * 104729) % 2000 - 1000) / 1000 * j, 3) for j in range(1, 6)])
+    wb.save(path)
+
+
 def libreoffice_recalculated(source, target_name):
     """Opens the workbook in LibreOffice, recalculates and saves it as xlsx."""
     out = tempfile.mkdtemp()
@@ -113,6 +124,11 @@ def libreoffice_recalculated(source, target_name):
 def workbooks():
     workbook_with_second_sheet(os.path.join(HERE, "second_sheet.xlsx"))
     workbook_with_limits_and_gaps(os.path.join(HERE, "limits_skipped_cells.xlsx"))
+    with tempfile.TemporaryDirectory() as tmp:
+        # Saved by LibreOffice, with shared strings and styles as spreadsheet programs write them.
+        raw = os.path.join(tmp, "full_5x1000.xlsx")
+        full_workbook(raw)
+        libreoffice_recalculated(raw, "full_5x1000.xlsx")
     with tempfile.TemporaryDirectory() as tmp:
         # openpyxl stores formulas without results: a workbook never calculated.
         raw = os.path.join(tmp, "formulas.xlsx")
