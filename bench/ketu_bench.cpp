@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_session.h"
 #include "goals.h"
+#include "peers.h"
 #include "core/app.h"
 #include "core/registry.h"
 #include "files/data_file.h"
@@ -42,7 +44,6 @@ namespace {
 // ------------------------------------------------------------------ data
 
 constexpr std::uint64_t kDataSeed = 20240611;
-constexpr std::uint64_t kAppSeed = 7;
 
 // A standard normal variate by Box-Muller; one of the pair is thrown away,
 // which keeps the stream simple and costs nothing that is timed.
@@ -77,46 +78,6 @@ DataMatrix MakeData(int k, int n) {
   }
   return data;
 }
-
-class QuietUi : public UiPort {
- public:
-  void ShowError(const std::string& text) override { errors.push_back(text); }
-  void ShowInfo(const std::string& text) override { errors.push_back(text); }
-  Answer Ask(const std::string&) override { return Answer::No; }
-  std::optional<std::string> ChooseFileToOpen() override { return openName; }
-  std::optional<std::string> ChooseFileToSave() override { return saveName; }
-  void OpenHelp(const std::string&, const std::string&) override {}
-  std::vector<std::string> errors;
-  std::optional<std::string> openName, saveName;
-};
-
-// The program after start-up with `k` columns of `n` values loaded as a
-// file read leaves them, column 1 active.
-struct Session {
-  QuietUi ui;
-  App app;
-
-  Session(int k, int n) : app(ui, kAppSeed) {
-    app.MenuCommand("VektoryCpmCpk");  // leaves the start's tolerance view first
-    app.data = MakeData(k, n);
-    app.LoadColumn(1);
-    app.col.n = app.col.count;
-    app.col.typedN = app.col.count;
-    app.data.loadedColumn = 1;
-    app.col.listNeedsRefill = true;
-  }
-
-  // Chooses the Computation as the menu does; `prepare` may then set
-  // parameters as the user would have typed them.
-  bool Choose(const std::string& item, void (*prepare)(App&) = nullptr) {
-    if (!app.MenuCommand(item)) return false;
-    if (prepare != nullptr) {
-      prepare(app);
-      app.RefreshMainWindow();
-    }
-    return true;
-  }
-};
 
 // ------------------------------------------------------------- the menu
 
@@ -188,7 +149,7 @@ std::string RefreshName(const MenuBench& m, int n) {
 // state. A Computation that raised a box is flagged, since the box's own
 // re-activation would then be timed too.
 void RefreshBench(benchmark::State& state, MenuBench m, int n) {
-  Session s(m.shape == Shape::Multivariate ? 5 : 1, n);
+  Session s(MakeData(m.shape == Shape::Multivariate ? 5 : 1, n));
   if (!s.Choose(m.item, m.prepare)) {
     state.SkipWithError("no such menu item");
     return;
@@ -206,7 +167,7 @@ void RefreshBench(benchmark::State& state, MenuBench m, int n) {
 // are computed afresh on every run (the cache is moved to another size
 // outside the timing).
 void ShapiroWilkFirstRunBench(benchmark::State& state, int n) {
-  Session s(1, n);
+  Session s(MakeData(1, n));
   s.Choose("TestNormalitySouboruSW");
   for (auto _ : state) {
     state.PauseTiming();
@@ -256,7 +217,7 @@ std::string GraphName(const GraphBench& g, const char* canvas, int n) {
 }
 
 void GraphNullBench(benchmark::State& state, GraphBench g, int n) {
-  Session s(g.shape == Shape::Multivariate ? 5 : 1, n);
+  Session s(MakeData(g.shape == Shape::Multivariate ? 5 : 1, n));
   s.Choose(g.item);
   for (auto _ : state) {
     NullCanvas canvas;
@@ -271,7 +232,7 @@ void GraphNullBench(benchmark::State& state, GraphBench g, int n) {
 // The graph window's image as its activation draws it: a fresh 524 x 300
 // image, cleared, and the routine on the QPainter canvas.
 void GraphQPainterBench(benchmark::State& state, GraphBench g, int n) {
-  Session s(g.shape == Shape::Multivariate ? 5 : 1, n);
+  Session s(MakeData(g.shape == Shape::Multivariate ? 5 : 1, n));
   s.Choose(g.item);
   for (auto _ : state) {
     GraphLabels labels;
@@ -347,7 +308,7 @@ void WriteFileBench(benchmark::State& state) {
 // Open and Save from the File menu: file plus the refresh that follows.
 void OpenCommandBench(benchmark::State& state) {
   EnsureFullFile();
-  Session s(1, 25);
+  Session s(MakeData(1, 25));
   s.Choose("TolSym");
   s.ui.openName = FullFilePath().string();
   for (auto _ : state) {
@@ -677,20 +638,46 @@ void RegisterAll() {
 // Options of this program besides Google Benchmark's own:
 //   --table_out=FILE        the table of goals as JSON as well
 //   --write_full_file=FILE  only write the seeded 5 x 1000 native file and stop
+//   --peers=FOLDER          only the side-by-side table against the peers in
+//                           FOLDER (bench/peers); with --peers_rounds=N,
+//                           --peers_batches=N, --peers_batch_us=US,
+//                           --peers_filter=TEXT, --peers_python=PROGRAM,
+//                           --peers_rscript=PROGRAM
 int main(int argc, char** argv) {
   std::string tableOut, fullFile;
+  ketu::bench::PeerOptions peers;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.rfind("--table_out=", 0) == 0) {
-      tableOut = arg.substr(12);
-    } else if (arg.rfind("--write_full_file=", 0) == 0) {
-      fullFile = arg.substr(18);
+    const auto value = [&arg](const char* option) -> std::optional<std::string> {
+      const std::string prefix = std::string(option) + "=";
+      if (arg.rfind(prefix, 0) != 0) return std::nullopt;
+      return arg.substr(prefix.size());
+    };
+    if (auto v = value("--table_out")) {
+      tableOut = *v;
+    } else if (auto v = value("--write_full_file")) {
+      fullFile = *v;
+    } else if (auto v = value("--peers")) {
+      peers.folder = *v;
+    } else if (auto v = value("--peers_rounds")) {
+      peers.rounds = std::max(1, std::atoi(v->c_str()));
+    } else if (auto v = value("--peers_batches")) {
+      peers.batches = std::max(1, std::atoi(v->c_str()));
+    } else if (auto v = value("--peers_batch_us")) {
+      peers.batchMicros = std::max(1.0, std::atof(v->c_str()));
+    } else if (auto v = value("--peers_filter")) {
+      peers.filter = *v;
+    } else if (auto v = value("--peers_python")) {
+      peers.python = *v;
+    } else if (auto v = value("--peers_rscript")) {
+      peers.rscript = *v;
     } else {
       argv[kept++] = argv[i];
     }
   }
   argc = kept;
+  if (!peers.folder.empty()) return ketu::bench::RunPeerComparison(peers) < 0 ? 1 : 0;
   if (!fullFile.empty()) {
     const ketu::DataMatrix data = ketu::bench::MakeData(5, 1000);
     const auto fault = ketu::WriteFileSafely(fullFile, ketu::NativeFileText(data, 1000, ketu::FormatSettings{}));

@@ -11,9 +11,12 @@ KETU_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbe
   qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth locales libboost-math-dev libzip-dev libpugixml-dev
   poppler-utils)
 
+# Without arguments: the packages every build needs (KETU_PACKAGES).
 ketu_missing_packages() {
   local missing=()
-  for p in "${KETU_PACKAGES[@]}"; do
+  local wanted=("$@")
+  [ "${#wanted[@]}" -eq 0 ] && wanted=("${KETU_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   echo "${missing[@]:-}"
@@ -21,7 +24,7 @@ ketu_missing_packages() {
 
 ketu_install_packages() {
   local missing
-  missing="$(ketu_missing_packages)"
+  missing="$(ketu_missing_packages "$@")"
   [ -z "$missing" ] && return 0
   echo "Installing: $missing" >&2
   local sudo=""
