@@ -8,6 +8,7 @@
 #include "core/app.h"
 #include "core/computations.h"
 #include "core/format.h"
+#include "nonnormal/bootstrap_resamples.h"
 #include "stats/distributions.h"
 #include "stats/matrix.h"
 #include "stats/sample_statistics.h"
@@ -40,46 +41,14 @@ BootstrapInterval BootstrapCpkInterval(std::span<const double> values, int m, do
                                        double alfa, Random& rng) {
   BootstrapInterval r;
   constexpr int R = BOOTSTRAP_RESAMPLES;
-  const auto n = static_cast<std::uint32_t>(values.size());
-  // Mean and deviation exactly as the sample statistics form them: the sum
-  // in drawing order, then the squared deviations from the rounded mean.
-  // Both are chains of dependent additions; the deviations of one resample
-  // are therefore summed in the same loop that draws and sums the next one,
-  // so that the two chains and the generator overlap (this halves the time
-  // of a run at m = 1000). Draws and arithmetic are the same as one resample
-  // after the other.
-  std::vector<double> current(static_cast<std::size_t>(m)), next(static_cast<std::size_t>(m));
-  double sum = 0;
-  for (double& v : current) {
-    v = values[rng.Below(n)];
-    sum += v;
-  }
+  std::array<ResampleMoments, R> resamples;
+  DrawResamples(values, m, rng, resamples);
   double S1 = 0, S2 = 0;
   for (int k = 0; k < R; ++k) {
-    const double mean = sum / m;
-    double squares = 0;
-    double nextSum = 0;
-    if (k + 1 < R) {
-      for (int i = 0; i < m; ++i) {
-        const double v = values[rng.Below(n)];
-        next[i] = v;
-        nextSum += v;
-        const double d = current[i] - mean;
-        squares += d * d;
-      }
-    } else {
-      for (int i = 0; i < m; ++i) {
-        const double d = current[i] - mean;
-        squares += d * d;
-      }
-    }
-    const double s = std::sqrt(squares / (m - 1));
-    const double cpk = BootstrapCpk(mean, s, LSL, T, USL);
+    const double cpk = BootstrapCpk(resamples[k].mean, resamples[k].s, LSL, T, USL);
     r.cpk[k] = cpk;
     S1 += cpk;
     S2 += cpk * cpk;
-    std::swap(current, next);
-    sum = nextSum;
   }
 
   r.mean = S1 / R;

@@ -1,13 +1,21 @@
 // The program's one pseudo-random generator (xoshiro256++), seeded once.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace ketu {
 
 class Random {
  public:
+  using State = std::array<std::uint64_t, 4>;
+
   explicit Random(std::uint64_t seed = 0) { Seed(seed); }
+
+  // The whole state, for code that draws the same stream in other ways
+  // (several steps at once) and hands the generator back where it ends.
+  State state() const { return s_; }
+  void SetState(const State& state) { s_ = state; }
 
   void Seed(std::uint64_t seed) {
     // splitmix64 spreads any seed, 0 included, over the whole state.
@@ -52,7 +60,7 @@ class Random {
 
  private:
   static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-  std::uint64_t s_[4]{};
+  State s_{};
 };
 
 }  // namespace ketu
