@@ -17,11 +17,11 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <sstream>
 
 #include "bench_session.h"
-#include "stats/distributions.h"
 #include "stats/matrix.h"
 #include "stats/sample_statistics.h"
 #include "univariate/shapiro_wilk.h"
@@ -239,7 +239,10 @@ MeanAndSd Moments(std::span<const double> x) {
 }
 
 // Anderson-Darling cannot do less than sort the values and take Phi and two
-// logarithms of each order statistic; this is that work in its tightest loop.
+// logarithms of each order statistic; this is that work in its tightest
+// loop, with the C library's erfc for Phi (about three times as fast as the
+// program's own, which must give the written algorithm's doubles) and the
+// program's sort (the fastest here: std::sort takes longer on these data).
 TimedCall AndersonDarlingLimit(const PeerData& data) {
   const std::span<const double> x = ColumnValues(data);
   const MeanAndSd m = Moments(x);
@@ -249,7 +252,7 @@ TimedCall AndersonDarlingLimit(const PeerData& data) {
     SortAscending(*sorted);
     double sum = 0;
     for (double v : *sorted) {
-      const double P = NormalCdf((v - m.mean) / m.s);
+      const double P = 0.5 * std::erfc(-(v - m.mean) / m.s * std::numbers::sqrt2 / 2);
       sum += std::log(P) + std::log(1.0 - P);
     }
     volatile double sink = sum;
