@@ -209,6 +209,10 @@ int CallsPerBatch(double microsPerCall, double batchMicros) {
   return static_cast<int>(std::clamp(std::round(batchMicros / microsPerCall), 1.0, 1e6));
 }
 
+// A call of a second (scipy's general fits) needs no fifteen batches per
+// round to show its median; three keep the run within minutes.
+int BatchesFor(double microsPerCall, int batches) { return microsPerCall > 50'000 ? std::min(batches, 3) : batches; }
+
 // ------------------------------------------------------- the computations
 
 // A menu Computation on the data, refreshed as an edit refreshes it.
@@ -313,7 +317,7 @@ struct Row {
   const PeerComparison* comparison = nullptr;
   TimedCall ketu, limit;
   int ketuCalls = 1, limitCalls = 1;
-  std::vector<int> peerCalls;
+  std::vector<int> peerCalls, peerBatches;
   std::vector<double> ketuRounds, limitRounds;
   std::vector<std::vector<double>> peerRounds;  // [peer][round]
 };
@@ -353,8 +357,9 @@ int RunPeerComparison(const PeerOptions& options) {
     row.ketuCalls = CallsPerBatch(TimeBatches(row.ketu, 1, 5), options.batchMicros);
     if (row.limit) row.limitCalls = CallsPerBatch(TimeBatches(row.limit, 1, 5), options.batchMicros);
     for (const auto& peer : peers) {
-      const std::optional<double> once = peer->Time(row.comparison->peerKey, 1, 3);
+      const std::optional<double> once = peer->Time(row.comparison->peerKey, 1, 1);
       row.peerCalls.push_back(once ? CallsPerBatch(*once, options.batchMicros) : 0);
+      row.peerBatches.push_back(once ? BatchesFor(*once, options.batches) : 0);
     }
   }
 
@@ -364,7 +369,7 @@ int RunPeerComparison(const PeerOptions& options) {
       if (row.limit) row.limitRounds.push_back(TimeBatches(row.limit, row.limitCalls, options.batches));
       for (std::size_t p = 0; p < peers.size(); ++p) {
         if (row.peerCalls[p] == 0) continue;
-        const std::optional<double> t = peers[p]->Time(row.comparison->peerKey, row.peerCalls[p], options.batches);
+        const std::optional<double> t = peers[p]->Time(row.comparison->peerKey, row.peerCalls[p], row.peerBatches[p]);
         if (t) row.peerRounds[p].push_back(*t);
       }
     }
