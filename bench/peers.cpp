@@ -5,7 +5,6 @@
 // batches of calls, as the peers' timing servers report it.
 #include "peers.h"
 
-#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -23,7 +23,6 @@
 
 #include "bench_session.h"
 #include "stats/matrix.h"
-#include "stats/sample_statistics.h"
 #include "univariate/shapiro_wilk.h"
 
 extern char** environ;
@@ -242,16 +241,17 @@ MeanAndSd Moments(std::span<const double> x) {
   return {mean, std::sqrt(squares / static_cast<double>(x.size() - 1))};
 }
 
-// Anderson-Darling cannot do less than sort the values and take Phi and two
-// logarithms of each order statistic; this is that work in its tightest
-// loop, with the C library's erfc for Phi (about three times as fast as the
-// program's own, which must give the written algorithm's doubles) and the
-// program's sort (the fastest here: std::sort takes longer on these data).
+// Anderson-Darling cannot do less than form the mean and s, sort the values
+// and take Phi and two logarithms of each order statistic; this is that
+// work in its tightest loop, with the C library's erfc for Phi (about three
+// times as fast as the program's own, which must give the written
+// algorithm's doubles) and the program's sort (the fastest here: std::sort
+// takes longer on these data).
 TimedCall AndersonDarlingLimit(const PeerData& data) {
   const std::span<const double> x = ColumnValues(data);
-  const MeanAndSd m = Moments(x);
   auto sorted = std::make_shared<std::vector<double>>(x.size());
-  return [x, m, sorted] {
+  return [x, sorted] {
+    const MeanAndSd m = Moments(x);
     std::copy(x.begin(), x.end(), sorted->begin());
     SortAscending(*sorted);
     double sum = 0;
@@ -264,18 +264,19 @@ TimedCall AndersonDarlingLimit(const PeerData& data) {
   };
 }
 
-// Shapiro-Wilk: the sort and the sum of the coefficients times the order
-// statistics (the coefficients depend on n only and are kept).
+// Shapiro-Wilk: the sum of squares, the sort and the sum of the coefficients
+// times the order statistics (the coefficients depend on n only and are kept).
 TimedCall ShapiroWilkLimit(const PeerData& data) {
   const std::span<const double> x = ColumnValues(data);
   auto sorted = std::make_shared<std::vector<double>>(x.size());
   return [x, sorted] {
+    const MeanAndSd m = Moments(x);
     const std::vector<double>& a = ShapiroWilkCoefficients(static_cast<int>(x.size()));
     std::copy(x.begin(), x.end(), sorted->begin());
     SortAscending(*sorted);
     double B = 0;
     for (std::size_t i = 0; i < x.size(); ++i) B += a[i] * (*sorted)[i];
-    volatile double sink = B;
+    volatile double sink = B * B / m.s;
     (void)sink;
   };
 }
