@@ -1,0 +1,48 @@
+// The capability report of one column: within-subgroup capability beside
+// overall performance, nonconforming parts per million, confidence
+// intervals, the sample size a plan needs, and the control charts.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "report/capability_indices.h"
+#include "report/control_charts.h"
+#include "report/limits.h"
+#include "report/report_settings.h"
+
+namespace ketu {
+
+// One sigma and everything computed from it.
+struct SigmaResult {
+  std::optional<double> sigma;
+  std::optional<int> df;
+  CapabilityIndices indices;  // Cp.. for the within sigma, Pp.. for the overall one
+  IndexIntervals intervals;
+};
+
+struct SampleSizeResult {
+  SampleSizePlan plan;
+  std::optional<long long> n;
+};
+
+struct CapabilityReport {
+  int column = 0;  // the caller's column number; the computation does not use it
+  int n = 0;
+  std::optional<double> mean;
+  ToleranceLimits limits;
+  ReportSettings settings;
+  int subgroupCount = 0;
+  SigmaResult within, overall;
+  Ppm observed;
+  std::optional<double> stabilityRatio;
+  std::optional<SampleSizeResult> sampleSize;  // absent without a plan
+  ControlCharts charts;
+};
+
+// `values` in recorded order; the settings are taken as valid (a subgroup
+// size of at least 1 and a confidence level inside (0.5, 1)).
+CapabilityReport ComputeReport(std::span<const double> values, const ToleranceLimits& limits,
+                               const ReportSettings& settings);
+
+}  // namespace ketu
