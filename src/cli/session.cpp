@@ -24,11 +24,13 @@ const std::map<std::string, int, std::less<>> kStepArity{
     {"column", 1},     {"select", 1},   {"edit-mode", 1},    {"value", 1},         {"delete", 0},
     {"show", 0},       {"graph", 1},    {"print-table", 1},  {"print-graph", 1},   {"time", 1},
     {"import", 1},     {"paste", 1},    {"paste-matrix", 2}, {"export", 1},        {"copy", 0},
+    {"undo", 0},       {"redo", 0},
 };
 
 // The window side of a headless session: boxes become lines on standard
-// error, questions are answered Yes then No, file dialogs return the path
-// the step gave.
+// error, file dialogs return the path the step gave. New X[i] and New all
+// are answered Yes to their first question; every other question (the
+// second of those two, "Save changes?" before Open) is answered No.
 class CliPort : public UiPort {
  public:
   explicit CliPort(std::ostream& err) : err_(err) {}
@@ -38,7 +40,9 @@ class CliPort : public UiPort {
     ++errors;
   }
   void ShowInfo(const std::string& text) override { err_ << "info: " << text << "\n"; }
-  Answer Ask(const std::string&) override { return questionsThisStep++ == 0 ? Answer::Yes : Answer::No; }
+  Answer Ask(const std::string&) override {
+    return questionsThisStep++ == 0 && yesToFirstQuestion ? Answer::Yes : Answer::No;
+  }
   std::optional<std::string> ChooseFileToOpen() override { return std::exchange(pendingOpen, std::nullopt); }
   std::optional<std::string> ChooseFileToSave() override {
     if (!pendingSave) askedForSaveName = true;
@@ -46,7 +50,8 @@ class CliPort : public UiPort {
   }
   void OpenHelp(const std::string&, const std::string&) override {}
 
-  void StartStep() {
+  void StartStep(bool answerFirstQuestionYes) {
+    yesToFirstQuestion = answerFirstQuestionYes;
     questionsThisStep = 0;
     askedForSaveName = false;
     pendingOpen.reset();
@@ -55,6 +60,7 @@ class CliPort : public UiPort {
 
   int errors = 0;
   int questionsThisStep = 0;
+  bool yesToFirstQuestion = false;
   bool askedForSaveName = false;
   std::optional<std::string> pendingOpen, pendingSave;
 
@@ -173,7 +179,7 @@ class Session {
 
   int Run(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
-      port_.StartStep();
+      port_.StartStep(step[0] == "new-xi" || step[0] == "new-all");
       const int status = RunStep(step);
       if (status != EXIT_OK) return status;
     }
@@ -268,6 +274,10 @@ class Session {
       return PasteMatrix(arg(1), arg(2));
     } else if (name == "copy") {
       out_ << app_.GridText();
+    } else if (name == "undo") {
+      app_.Undo();
+    } else if (name == "redo") {
+      app_.Redo();
     } else {
       return Fail("unknown step " + name);
     }

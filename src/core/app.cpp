@@ -31,6 +31,7 @@ constexpr std::array<BuiltInColumn, 3> kBuiltInData{{
 App::App(UiPort& port, std::uint64_t seed, std::string helpDir)
     : ui(port), helpDirectory(std::move(helpDir)), rng(seed) {
   StartUp();
+  StartNewHistory();
   Activate();
 }
 
@@ -188,13 +189,15 @@ void App::LoadColumn(int k) {
   written_ = SavedTolerances{};
 }
 
-void App::StoreColumn(int k) {
+void App::StoreColumn(int k) { StoreColumnInto(data, k); }
+
+void App::StoreColumnInto(DataMatrix& target, int k) const {
   if (k < 1 || k > MAX_COLUMNS) return;
-  data.count[k] = col.count;
-  data.values[k] = col.X;
-  data.LSL[k] = UserTolerance(P::LSL, saved.LSL);
-  data.USL[k] = UserTolerance(P::USL, saved.USL);
-  data.T[k] = UserTolerance(P::T, saved.T);
+  target.count[k] = col.count;
+  target.values[k] = col.X;
+  target.LSL[k] = UserTolerance(P::LSL, saved.LSL);
+  target.USL[k] = UserTolerance(P::USL, saved.USL);
+  target.T[k] = UserTolerance(P::T, saved.T);
 }
 
 // While a tolerance Computation shows limits of its own (a mirrored LSL, an
@@ -312,6 +315,8 @@ void App::RefreshMainWindow(Computation computation) {
 
 void App::PaintMainWindow() {
   view.graphEnabled = mode == CalcMode::Sample && graph != GraphKind::None;
+  view.undoEnabled = history_.CanUndo();
+  view.redoEnabled = history_.CanRedo();
   view.titleBold = CharCount(title) <= 44;
   view.titleText.assign("     ");
   view.titleText.append(title);

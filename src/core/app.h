@@ -12,6 +12,7 @@
 
 #include "core/data.h"
 #include "core/format_settings.h"
+#include "core/history.h"
 #include "core/registry.h"
 #include "core/texts.h"
 #include "multivariate/multivariate_results.h"
@@ -79,6 +80,7 @@ struct MainView {
   std::string edit3;  // value editor
   EditMode editMode = EditMode::Add;
   bool graphEnabled = false;
+  bool undoEnabled = false, redoEnabled = false;
   bool dataEditingEnabled = true;
   bool modeSwitchEnabled = true;
   bool modeShownSample = true;
@@ -146,6 +148,25 @@ class App {
   void RefreshMainWindow() { RefreshMainWindow(current); }
   void RefreshMainWindow(Computation computation);
 
+  // ----- undo, redo and unsaved changes (src/core/undo.cpp) -----
+  // An operation that changes the user's data (values, columns, limits,
+  // parameters) calls RecordUndoStep() once, after the checks that may still
+  // refuse the change and before its first change. Undo() then returns to
+  // that state and refreshes; DataChanged() follows by itself.
+  void RecordUndoStep();
+  void Undo();  // Edit > Undo, Ctrl+Z
+  void Redo();  // Edit > Redo, Ctrl+Y
+  // Whether saving now would write other data than the last open or save
+  // read or wrote; the built-in data at start count as saved.
+  bool DataChanged() const;
+  // Before replacing all data or ending the session: asks "Save changes?"
+  // when the data changed, and saves on Yes. False: stop there (cancelled,
+  // or the data could not be saved).
+  bool AskToSaveChanges();
+  // After data were read from a file (Open, Import): nothing to undo,
+  // nothing changed.
+  void StartNewHistory();
+
   // ----- services for Computations -----
   void SetTitle(const char* prefix, const char* czech, const char* english);
   void SetTitle(const std::string& title);
@@ -165,6 +186,8 @@ class App {
   // ----- data services -----
   void LoadColumn(int k);
   void StoreColumn(int k);
+  // The matrix with the working copy stored into column k, as StoreColumn leaves it.
+  void StoreColumnInto(DataMatrix& target, int k) const;
   void PrepareMultivariate();
   void ExchangeActiveColumnIfNeeded();  // the exchange of a newly typed `i`
 
@@ -229,6 +252,13 @@ class App {
   std::string ElementText(double x) const;
   void ClearAllData();
   bool WriteTo(const std::string& fileName);
+  WorkState CaptureWork() const;
+  ParameterValues CurrentParameterValues() const;
+  void RestoreWork(const WorkState& state);
+  // The data as the next save would write them.
+  DataMatrix DataAsSaved() const;
+  EditHistory history_;
+  DataMatrix lastSaved_;  // the data as the last open or save left them
   void SaveAsSequence();
   // Import and paste (src/io/io_commands.cpp).
   void ShowImportProblem(const io::ImportProblem& problem);

@@ -7,6 +7,9 @@ namespace ketu {
 const std::vector<RelabelledCaption>& RelabelledCaptions() {
   static const std::vector<RelabelledCaption> captions{
       {"File1", "&File", "&Soubor"},
+      {"Upravy1", "&Edit", "Ú&pravy"},
+      {"Zpet1", "&Undo", "&Zpět"},
+      {"Znovu1", "&Redo", "Z&novu"},
       {"UniPCI", "&Univariate PCI", "&Jednorozměrné PCI"},
       {"MultiPCI", "&Multivariate PCI", "&Vícerozměrné PCI"},
       {"Options1", "&Options", "&Možnosti"},

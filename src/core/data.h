@@ -28,6 +28,7 @@ struct DataMatrix {
   int activeColumn = 1;
   int loadedColumn = 0;  // 0: none recorded
   int secondColumn = 0;  // second variable of the multivariate graphs
+  bool operator==(const DataMatrix&) const = default;
 };
 
 struct ActiveColumn {
@@ -41,6 +42,7 @@ struct ActiveColumn {
   // when a larger `n` was typed in Statistics mode.
   int usable() const { return std::clamp(std::min(n, count), 0, MAX_VALUES); }
   std::span<const double> values() const { return {X.data() + 1, static_cast<std::size_t>(usable())}; }
+  bool operator==(const ActiveColumn&) const = default;
 };
 
 }  // namespace ketu

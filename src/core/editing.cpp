@@ -30,7 +30,14 @@ void App::ConfirmParameterEdit() {
     ShowError(msg::NoNumber);
     return;
   }
+  // A value the entry's rule refuses changes nothing and leaves no undo
+  // step. The registry is compared as typed: a tolerance view's copy of the
+  // user's limits follows only when the view runs again.
+  WorkState before = CaptureWork();
+  const ParameterValues typedBefore = CurrentParameterValues();
   ApplyParameterEdit(*v);
+  if (CurrentParameterValues() != typedBefore || data != before.data || !(col == before.col))
+    history_.Record(std::move(before));
   RefreshMainWindow(current);
   ui.Focus(Control::Grid);
 }
@@ -215,14 +222,16 @@ void App::StoreEditedValue() {
   const int n = col.n;
   if (n > 0 && (view.listSelection < 1 || view.listSelection > n)) view.listSelection = n;
   const int pos = n > 0 ? view.listSelection : 0;
-  if (view.editMode == EditMode::Change) {
-    Zmena(pos, *v);
-  } else if (n >= MAX_VALUES) {
+  if (view.editMode != EditMode::Change && n >= MAX_VALUES) {
     ShowError(msg::TooManyNumbers);
-  } else if (view.editMode == EditMode::AddUnder) {
-    VkladPred(pos, *v);
   } else {
-    VkladZa(pos, *v);
+    RecordUndoStep();
+    if (view.editMode == EditMode::Change)
+      Zmena(pos, *v);
+    else if (view.editMode == EditMode::AddUnder)
+      VkladPred(pos, *v);
+    else
+      VkladZa(pos, *v);
   }
   RefreshMainWindow(current);
 }
@@ -293,6 +302,7 @@ void App::DeleteSelectedValue() {
   SyncValueList();
   const int pos = view.listSelection;
   if (col.n == 0 || pos < 1 || pos > col.n) return;
+  RecordUndoStep();
   DeleteValue(pos);
   view.listLines.erase(view.listLines.begin() + (pos - 1));
   for (int i = pos; i <= col.n; ++i) view.listLines[i - 1] = ValueListLine(i);

@@ -17,7 +17,7 @@ inline const Text NoNumberKeepOld{"Nebylo zadáno číslo - zůstává původní
 inline const Text TooManyNumbers{"Příliš mnoho dat", "Too many numbers"};
 inline const Text DeleteAllXi{"Vymazat všechna data X[i] ?\r\r", "Delete all X[i] ?\r\r"};
 inline const Text DeleteAllData{"Vymazat všechna data ?\r\r", "Delete all data ?\r\r"};
-inline const Text SaveExisting{"Uložit stávající data ?\r\r", "Save existing data ?\r\r"};
+inline const Text SaveChanges{"Uložit změny ?\r\r", "Save changes ?\r\r"};
 inline const Text TxtCannotBeUsed{"Nelze užít \".txt\"", "\".txt\" cannot be used"};
 
 // Import, paste and export of tables. %1, %2, %3 stand for the row, the

@@ -23,28 +23,27 @@ void App::ClearAllData() {
   RefreshMainWindow(current);
 }
 
+// Both ask before they delete, then offer to save what changed (Cancel, or
+// a save that did not happen, keeps the data); both can be undone.
 void App::NewXi() {
   const Answer first = ui.Ask(Tr(msg::DeleteAllXi));
   Activate();
-  if (first != Answer::Yes) return;
-  const Answer second = ui.Ask(Tr(msg::SaveExisting));
-  Activate();
-  if (second == Answer::Yes) SaveAs();
+  if (first != Answer::Yes || !AskToSaveChanges()) return;
+  RecordUndoStep();
   ClearAllData();
 }
 
 void App::NewAll() {
   const Answer first = ui.Ask(Tr(msg::DeleteAllData));
   Activate();
-  if (first != Answer::Yes) return;
-  const Answer second = ui.Ask(Tr(msg::SaveExisting));
-  Activate();
-  if (second == Answer::Yes) SaveAs();
+  if (first != Answer::Yes || !AskToSaveChanges()) return;
+  RecordUndoStep();
   RegisterParameters(RegisterMode::Reset);
   ClearAllData();
 }
 
 void App::Open() {
+  if (!AskToSaveChanges()) return;
   const std::optional<std::string> chosen = ui.ChooseFileToOpen();
   if (!chosen) return;
   currentFileName = *chosen;
@@ -58,6 +57,7 @@ void App::Open() {
   data.activeColumn = 1;
   LoadColumn(1);
   if (mode == CalcMode::Sample) col.n = col.count;
+  StartNewHistory();
 
   if (report.outcome == ReadOutcome::Structural) {
     ShowErrorText(report.message);
@@ -105,6 +105,7 @@ bool App::WriteTo(const std::string& fileName) {
     ShowErrorText(*fault);
     return false;
   }
+  lastSaved_ = data;
   return true;
 }
 

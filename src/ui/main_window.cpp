@@ -233,6 +233,7 @@ void MainWindow::BuildMenu() {
   menuBar()->setObjectName("MainMenu1");
   const std::vector<MenuNode> tree{
       {"File1", {{"NewXi"}, {"NewAll"}, {"-"}, {"Open"}, {"Save"}, {"SaveAs"}, {"-"}, {"Print1"}, {"-"}, {"Exit"}}},
+      {"Upravy1", {{"Zpet1"}, {"Znovu1"}}},
       {"UniPCI",
        {{"UniTest",
          {{"TestStabilityProcesu"},
@@ -277,6 +278,8 @@ void MainWindow::BuildMenu() {
     menus_.push_back(menu);
     AddMenuNodes(menu, top.children);
   }
+  actions_["Zpet1"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  actions_["Znovu1"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
 }
 
 void MainWindow::AddMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes) {
@@ -405,6 +408,8 @@ void MainWindow::MenuItemChosen(const std::string& name) {
   if (name == "Open") return Do([this] { app_.Open(); });
   if (name == "Save") return Do([this] { app_.Save(); });
   if (name == "SaveAs") return Do([this] { app_.SaveAs(); });
+  if (name == "Zpet1") return Do([this] { app_.Undo(); });
+  if (name == "Znovu1") return Do([this] { app_.Redo(); });
   if (name == "Print1") return ShowPrintPreview();
   if (name == "Exit") {
     close();
@@ -484,6 +489,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  // Unsaved data are offered for saving first; a close while another
+  // question is open is refused.
+  bool mayClose = false;
+  if (modelDepth_ == 0) Do([this, &mayClose] { mayClose = app_.AskToSaveChanges(); });
+  if (!mayClose) {
+    event->ignore();
+    return;
+  }
   // Closing the main window ends the program, whatever else is open.
   help_->close();
   event->accept();
@@ -569,6 +582,8 @@ void MainWindow::RenderValueList() {
 void MainWindow::RenderEnabling() {
   const MainView& view = app_.view;
   buttonGraf_->setEnabled(view.graphEnabled);
+  actions_.at("Zpet1")->setEnabled(view.undoEnabled);
+  actions_.at("Znovu1")->setEnabled(view.redoEnabled);
   for (QWidget* w : std::initializer_list<QWidget*>{radioGroupEdit_, edit3_, edit4_, list_, buttonEdit_,
                                                      buttonDelete_, buttonMatice_})
     w->setEnabled(view.dataEditingEnabled);

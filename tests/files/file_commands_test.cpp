@@ -125,24 +125,35 @@ TEST_F(FileCommandsTest, FailedSaveKeepsAskingAndReportsTheFault) {
   EXPECT_TRUE(app.askNameOnSave);
 }
 
-TEST_F(FileCommandsTest, NewDataAsksTwiceAndClears) {
+TEST_F(FileCommandsTest, NewDataAsksBeforeDeletingAndOffersToSaveChanges) {
   ui.answers = {Answer::No};
   app.NewXi();
   EXPECT_EQ(app.col.count, 25);  // anything but Yes changes nothing
-  ui.answers = {Answer::Yes, Answer::No};
+  // The data are as they started: nothing to save, no second question.
+  ui.answers = {Answer::Yes};
   app.V(P::p) = 0.95;
   app.NewXi();
-  ASSERT_EQ(ui.questions.size(), 3u);
+  ASSERT_EQ(ui.questions.size(), 2u);
   EXPECT_EQ(ui.questions[1], "Vymazat všechna data X[i] ?\r\r");
-  EXPECT_EQ(ui.questions[2], "Uložit stávající data ?\r\r");
   EXPECT_EQ(app.col.count, 0);
   EXPECT_EQ(app.data.columnCount, 1);
   EXPECT_EQ(app.view.edit3, "0.0");
   EXPECT_EQ(app.V(P::p), 0.95);  // New X[i] keeps the parameters
 
+  // Emptied, the data differ from the start: Cancel on the save question keeps them.
   ui.answers = {Answer::Yes, Answer::Cancel};
+  app.SetValueEditorText("7");
+  app.StoreEditedValue();
   app.NewAll();
-  EXPECT_EQ(ui.questions[3], "Vymazat všechna data ?\r\r");
+  ASSERT_EQ(ui.questions.size(), 4u);
+  EXPECT_EQ(ui.questions[2], "Vymazat všechna data ?\r\r");
+  EXPECT_EQ(ui.questions[3], "Uložit změny ?\r\r");
+  EXPECT_EQ(app.col.count, 1);
+  EXPECT_EQ(app.V(P::p), 0.95);
+
+  ui.answers = {Answer::Yes, Answer::No};
+  app.NewAll();
+  EXPECT_EQ(app.col.count, 0);
   EXPECT_EQ(app.V(P::p), 0);
   EXPECT_EQ(app.V(P::kDegree), 1);
 }

@@ -4,6 +4,7 @@
 // and the steps that led to it, so it can be replayed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -110,6 +111,7 @@ class Walk {
     if (roll < 91) return SaveAs();
     if (roll < 93) return Save();
     if (roll < 95) return New();
+    if (roll < 97) return UndoRedo();
     return Graph();
   }
 
@@ -205,6 +207,29 @@ class Walk {
     const bool selected = app().view.listSelection >= 1;
     app().DeleteSelectedValue();
     Expect(app().col.count == before - (selected && before > 0 ? 1 : 0), "Delete left " + Integer(app().col.count) + " of " + Integer(before) + " values");
+  }
+
+  // Undo and redo in any order; an undo with a redo after it returns to
+  // the same data.
+  void UndoRedo() {
+    if (Chance(0.3)) {
+      Log("undo");
+      return app().Undo();
+    }
+    if (Chance(0.3)) {
+      Log("redo");
+      return app().Redo();
+    }
+    Log("undo redo");
+    const bool undoable = app().view.undoEnabled;
+    const auto before = std::make_unique<DataMatrix>(app().data);
+    const auto column = std::make_unique<ActiveColumn>(app().col);
+    app().Undo();
+    app().Redo();
+    if (!undoable) return;
+    Expect(app().col.count == column->count && std::equal(app().col.X.begin(), app().col.X.begin() + 1 + column->count, column->X.begin()),
+           "undo and redo changed the active column");
+    Expect(SameSavedData(app().data, *before), "undo and redo changed the data matrix");
   }
 
   // The value list filled up to its 1000 values, one Add at a time.

@@ -67,9 +67,12 @@ struct Session {
   testing::RecordingUi ui;
   std::unique_ptr<App> app;
 
+  // Opens without saving what changed before.
   void Open(const std::string& path) {
     ui.openName = path;
+    ui.answers = {Answer::No};
     app->Open();
+    ui.answers.clear();
   }
   void SaveAs(const std::string& path) {
     ui.saveName = path;
