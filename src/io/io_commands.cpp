@@ -130,6 +130,7 @@ void App::ReplaceAllData(const io::ImportedTable& table) {
 }
 
 bool App::Import() {
+  if (!AskToSaveChanges()) return false;
   const std::optional<std::string> chosen = ui.ChooseFileToImport();
   if (!chosen) return false;
   const io::ImportResult result = io::ImportFile(*chosen);
@@ -138,6 +139,7 @@ bool App::Import() {
     return false;
   }
   ReplaceAllData(*result.table);
+  StartNewHistory();
   Activate();
   if (result.table->note) ShowReadingNote(*result.table->note);
   return true;
@@ -172,6 +174,7 @@ bool App::PasteIntoValueList(const std::string& text) {
     return false;
   }
 
+  RecordUndoStep();
   PlaceValues(col, at, values, !change);
   const int column = BufferColumn();
   StoreColumn(column);
@@ -208,6 +211,7 @@ bool App::PasteIntoMatrix(const std::string& text, int firstColumn) {
     return false;
   }
 
+  RecordUndoStep();
   const int buffer = BufferColumn();
   StoreColumn(buffer);
   for (int j = 0; j < width; ++j) {

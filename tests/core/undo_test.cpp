@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,38 @@ TEST_F(UndoTest, UndoingNewAllBringsBackTheDataAndTheParameters) {
   EXPECT_EQ(app.data.activeColumn, 1);
   EXPECT_EQ(app.col.X[1], 143);
   EXPECT_EQ(app.view.listLines.size(), 25u);
+}
+
+// A pasted block is one step, in the list and in the matrix; Import asks
+// like Open and starts a new history.
+TEST_F(UndoTest, PastedBlocksAreOneStepAndImportStartsANewHistory) {
+  ASSERT_TRUE(app.PasteIntoValueList("1\n2\n3\n"));
+  EXPECT_EQ(app.col.count, 28);
+  ASSERT_TRUE(app.PasteIntoMatrix("7\t8\n9\t10\n", 4));
+  EXPECT_EQ(app.data.columnCount, 5);
+  app.Undo();
+  EXPECT_EQ(app.data.columnCount, 3);
+  EXPECT_EQ(app.col.count, 28);
+  app.Undo();
+  EXPECT_EQ(Column(), std::vector<double>({143, 200, 160, 181, 148, 178, 162, 215, 161, 141, 175, 187, 187,
+                                           186, 172, 182, 177, 204, 178, 196, 160, 183, 179, 194, 181}));
+  app.Redo();
+  EXPECT_EQ(app.col.count, 28);
+
+  const std::string table = Scratch("import.csv");
+  { std::ofstream(table) << "5\n6\n"; }
+  ui.openName = table;
+  ui.answers = {Answer::Cancel};
+  EXPECT_FALSE(app.Import());
+  EXPECT_EQ(app.col.count, 28);
+  ui.openName = table;
+  ui.answers = {Answer::No};
+  EXPECT_TRUE(app.Import());
+  EXPECT_EQ(Column(), std::vector<double>({5, 6}));
+  EXPECT_FALSE(app.view.undoEnabled);
+  EXPECT_FALSE(app.DataChanged());
+  ASSERT_EQ(ui.questions.size(), 2u);
+  std::filesystem::remove(table);
 }
 
 TEST_F(UndoTest, DataCountAsChangedUntilSavedOrUndoneToTheSavedState) {

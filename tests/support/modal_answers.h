@@ -34,6 +34,7 @@ class ModalAnswers {
   std::function<FileAnswer()> defaultFile = [] { return FileAnswer(); };
   QStringList texts;  // every box's text, in order
   int fileDialogs = 0;
+  int otherDialogs = 0;
 
  private:
   void AnswerOpenModal() {
@@ -62,6 +63,9 @@ class ModalAnswers {
       } else {
         dialog->reject();
       }
+    } else if (auto* other = qobject_cast<QDialog*>(modal)) {
+      ++otherDialogs;  // a print dialog, say: nothing a test can answer
+      other->reject();
     }
   }
 
