@@ -19,6 +19,7 @@ inline const Text DeleteAllXi{"Vymazat všechna data X[i] ?\r\r", "Delete all X[
 inline const Text DeleteAllData{"Vymazat všechna data ?\r\r", "Delete all data ?\r\r"};
 inline const Text SaveChanges{"Uložit změny ?\r\r", "Save changes ?\r\r"};
 inline const Text TxtCannotBeUsed{"Nelze užít \".txt\"", "\".txt\" cannot be used"};
+inline const Text CannotWriteFile{"Soubor nelze zapsat: ", "The file cannot be written: "};
 
 // Import, paste and export of tables. %1, %2, %3 stand for the row, the
 // column and the cell's text, or for the counts each message names.

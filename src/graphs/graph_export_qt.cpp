@@ -1,7 +1,8 @@
-// The graph window's content as a PNG file.
+// The graph window's content as a PNG or SVG file.
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QSvgGenerator>
 
 #include "graphs/graph_export.h"
 #include "graphs/gui_application_qt.h"
@@ -19,6 +20,23 @@ bool WriteGraphPng(App& app, const std::string& path) {
     PaintGraphWindowContent(painter, graph, labels);
   }
   return window.save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace ketu
+
+namespace ketu {
+
+bool WriteGraphSvg(App& app, const std::string& path) {
+  EnsureGuiApplication();
+  QSvgGenerator svg;
+  svg.setFileName(QString::fromStdString(path));
+  svg.setSize(QSize(GRAPH_WINDOW_CLIENT_WIDTH, GRAPH_WINDOW_CLIENT_HEIGHT));
+  svg.setViewBox(QRect(0, 0, GRAPH_WINDOW_CLIENT_WIDTH, GRAPH_WINDOW_CLIENT_HEIGHT));
+  svg.setTitle("Ketu");
+  QPainter painter;
+  if (!painter.begin(&svg)) return false;
+  PaintGraphWindowVectors(painter, app);
+  return painter.end();
 }
 
 }  // namespace ketu

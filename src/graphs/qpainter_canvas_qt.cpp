@@ -102,10 +102,10 @@ QImage RenderGraphImage(App& app, GraphLabels& labels) {
   return image;
 }
 
-void PaintGraphWindowContent(QPainter& painter, const QImage& graphImage, const GraphLabels& labels) {
+namespace {
+
+void PaintGraphWindowLabels(QPainter& painter, const GraphLabels& labels) {
   painter.save();
-  painter.fillRect(QRect(0, 0, GRAPH_WINDOW_CLIENT_WIDTH, GRAPH_WINDOW_CLIENT_HEIGHT), kWindowBackground);
-  painter.drawImage(QPoint(20, 36), graphImage);
   painter.setPen(Qt::black);
   for (int i = 1; i <= 6; ++i) {
     const GraphLabel& label = labels.label[i];
@@ -116,6 +116,28 @@ void PaintGraphWindowContent(QPainter& painter, const QImage& graphImage, const 
                      QString::fromStdString(label.text));
   }
   painter.restore();
+}
+
+}  // namespace
+
+void PaintGraphWindowContent(QPainter& painter, const QImage& graphImage, const GraphLabels& labels) {
+  painter.fillRect(QRect(0, 0, GRAPH_WINDOW_CLIENT_WIDTH, GRAPH_WINDOW_CLIENT_HEIGHT), kWindowBackground);
+  painter.drawImage(QPoint(20, 36), graphImage);
+  PaintGraphWindowLabels(painter, labels);
+}
+
+void PaintGraphWindowVectors(QPainter& painter, App& app) {
+  painter.fillRect(QRect(0, 0, GRAPH_WINDOW_CLIENT_WIDTH, GRAPH_WINDOW_CLIENT_HEIGHT), kWindowBackground);
+  GraphLabels labels;
+  painter.save();
+  painter.translate(20, 36);
+  painter.fillRect(QRect(0, 0, GRAPH_IMAGE_WIDTH, GRAPH_IMAGE_HEIGHT), Qt::white);
+  {
+    QPainterCanvas canvas(painter, GRAPH_IMAGE_WIDTH, GRAPH_IMAGE_HEIGHT);
+    DrawGraphWindow(app, canvas, labels);
+  }
+  painter.restore();
+  PaintGraphWindowLabels(painter, labels);
 }
 
 }  // namespace ketu

@@ -52,6 +52,9 @@ QImage RenderGraphImage(App& app, GraphLabels& labels);
 // The graph window's client area as the window shows it: its background,
 // the graph image at (20, 36) and the six labels at their places.
 void PaintGraphWindowContent(QPainter& painter, const QImage& graphImage, const GraphLabels& labels);
+// The same with the graph drawn straight through the painter, as lines and
+// text rather than pixels (for SVG).
+void PaintGraphWindowVectors(QPainter& painter, App& app);
 
 inline constexpr int GRAPH_WINDOW_CLIENT_WIDTH = 592;
 inline constexpr int GRAPH_WINDOW_CLIENT_HEIGHT = 360;

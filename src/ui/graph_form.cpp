@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -11,7 +13,9 @@
 #include <QPrinter>
 
 #include "core/app.h"
+#include "graphs/graph_export.h"
 #include "graphs/graph_window.h"
+#include "print/print_export.h"
 #include "graphs/qpainter_canvas_qt.h"
 #include "print/page_painter_qt.h"
 
@@ -32,6 +36,7 @@ GraphWindow::GraphWindow(App& app)
       image1_(new QLabel(client_)),
       file1_(menuBar()->addMenu(QString())),
       print1_(file1_->addAction(QString())),
+      saveAs_(file1_->addAction(QString())),
       exit1_(nullptr),
       help1_(nullptr) {
   setObjectName("TForm2");
@@ -59,12 +64,14 @@ GraphWindow::GraphWindow(App& app)
   file1_->menuAction()->setObjectName("File1");
   file1_->setFont(KetuFont(11));
   print1_->setObjectName("Print1");
+  saveAs_->setObjectName("SaveAs");
   file1_->addSeparator()->setObjectName("N1");
   exit1_ = file1_->addAction(QString());
   exit1_->setObjectName("Exit1");
   help1_ = menuBar()->addAction(QString());
   help1_->setObjectName("Help1");
   connect(print1_, &QAction::triggered, this, [this] { Print(); });
+  connect(saveAs_, &QAction::triggered, this, [this] { SaveAs(); });
   connect(exit1_, &QAction::triggered, this, [this] { close(); });
   connect(help1_, &QAction::triggered, this, [this] { app_.OpenHelpAt("tisk_grafu"); });
   Relabel();
@@ -75,6 +82,7 @@ GraphWindow::~GraphWindow() = default;
 void GraphWindow::Relabel() {
   file1_->menuAction()->setText(CaptionOf(app_, "TForm2.File1"));
   print1_->setText(CaptionOf(app_, "TForm2.Print1"));
+  saveAs_->setText(CaptionOf(app_, "TForm2.SaveAs"));
   exit1_->setText(CaptionOf(app_, "TForm2.Exit1"));
   help1_->setText(CaptionOf(app_, "TForm2.Help1"));
 }
@@ -142,6 +150,33 @@ void GraphWindow::PrintTo(QPrinter& printer) {
   PaintScaledToPage(painter, pageRect, QSize(page_.width, page_.height),
                     [this](QPainter& p) { PaintGraphPage(p, image_, page_); });
   painter.end();
+}
+
+void GraphWindow::SaveAs() {
+  QFileDialog dialog(this);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters({"PNG   (*.png)", "SVG   (*.svg)", "PDF   (*.pdf)"});
+  dialog.setDefaultSuffix("png");
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+    dialog.setDefaultSuffix(filter.section("*.", 1).left(3));
+  });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const std::string path = dialog.selectedFiles().front().toStdString();
+  if (!SaveTo(path)) app_.ui.ShowError(app_.Tr(msg::CannotWriteFile) + path);
+}
+
+bool GraphWindow::SaveTo(const std::string& path) {
+  const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+  if (suffix == "svg") return WriteGraphSvg(app_, path);
+  if (suffix == "pdf") return PrintGraphToPdf(app_, path);
+  // The very image the window shows (a scatter drawn anew could differ).
+  QImage window(GRAPH_WINDOW_CLIENT_WIDTH, GRAPH_WINDOW_CLIENT_HEIGHT, QImage::Format_RGB32);
+  {
+    QPainter painter(&window);
+    PaintGraphWindowContent(painter, image_, labels_);
+  }
+  return window.save(QString::fromStdString(path), "PNG");
 }
 
 void GraphWindow::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <string>
 
 #include "graphs/canvas.h"
 #include "print/graph_page.h"
@@ -35,6 +36,9 @@ class GraphWindow : public QMainWindow {
   void SetPrintLayout(bool on);
   // Prints the client area, scaled to the page.
   void PrintTo(QPrinter& printer);
+  // Writes what the window shows to `path`: PNG, SVG or PDF by its
+  // extension (PNG when it has none of these). False when it failed.
+  bool SaveTo(const std::string& path);
 
  signals:
   void closed();
@@ -47,6 +51,7 @@ class GraphWindow : public QMainWindow {
   void Activate();
   void PlaceLabels();
   void Print();
+  void SaveAs();
   void MoveContent(int dx, int dy);
 
   App& app_;
@@ -55,6 +60,7 @@ class GraphWindow : public QMainWindow {
   std::array<QLabel*, 7> label_{};  // [1..6]
   QMenu* file1_;
   QAction* print1_;
+  QAction* saveAs_;
   QAction* exit1_;
   QAction* help1_;
   QImage image_;

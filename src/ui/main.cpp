@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QSettings>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,10 +50,14 @@ class FirstPaintProbe : public QObject {
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Ketu");
+  QApplication::setOrganizationName("Ketu");
   FirstPaintProbe probe;
   if (std::getenv("KETU_STARTUP_PROBE") != nullptr) application.installEventFilter(&probe);
   const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   ketu::MainWindow window(seed, HelpDirectory());
+  // Recent files, language, decimals and window positions between runs.
+  QSettings settings;
+  window.UseSettings(settings);
   window.show();
   const QStringList arguments = QApplication::arguments();
   if (arguments.size() > 1) window.OpenDataFile(arguments.at(1).toStdString());

@@ -101,6 +101,7 @@ MainWindow::MainWindow(std::uint64_t seed, const std::string& helpDirectory)
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   move(1, 1);
+  setAcceptDrops(true);
   Render();
 }
 
@@ -232,7 +233,9 @@ void MainWindow::BuildLabels(QWidget* client) {
 void MainWindow::BuildMenu() {
   menuBar()->setObjectName("MainMenu1");
   const std::vector<MenuNode> tree{
-      {"File1", {{"NewXi"}, {"NewAll"}, {"-"}, {"Open"}, {"Save"}, {"SaveAs"}, {"-"}, {"Print1"}, {"-"}, {"Exit"}}},
+      {"File1",
+       {{"NewXi"}, {"NewAll"}, {"-"}, {"Open"}, {"Save"}, {"SaveAs"}, {"-"}, {"Import"}, {"ExportCsv"},
+        {"RecentFiles", {{"-"}}}, {"-"}, {"Print1"}, {"-"}, {"Exit"}}},
       {"Upravy1", {{"Zpet1"}, {"Znovu1"}}},
       {"UniPCI",
        {{"UniTest",
@@ -402,10 +405,22 @@ void MainWindow::FromUser(F&& operation) {
   Do(std::forward<F>(operation));
 }
 
+void MainWindow::DoAction(const std::function<void()>& operation) { Do(operation); }
+
 void MainWindow::MenuItemChosen(const std::string& name) {
   if (name == "NewXi") return Do([this] { app_.NewXi(); });
   if (name == "NewAll") return Do([this] { app_.NewAll(); });
-  if (name == "Open") return Do([this] { app_.Open(); });
+  if (name == "Open") {
+    Do([this] { app_.Open(); });
+    return AddRecentFile(app_.currentFileName);
+  }
+  if (name == "Import") {
+    bool imported = false;
+    Do([this, &imported] { imported = app_.Import(); });
+    if (imported) AddRecentFile(port_.LastChosenFile());
+    return;
+  }
+  if (name == "ExportCsv") return Do([this] { app_.ExportCsv(); });
   if (name == "Save") return Do([this] { app_.Save(); });
   if (name == "SaveAs") return Do([this] { app_.SaveAs(); });
   if (name == "Zpet1") return Do([this] { app_.Undo(); });
@@ -423,6 +438,7 @@ void MainWindow::MenuItemChosen(const std::string& name) {
 void MainWindow::OpenDataFile(const std::string& path) {
   port_.ChooseNextOpenFile(path);
   Do([this] { app_.Open(); });
+  AddRecentFile(path);
 }
 
 void MainWindow::FocusControl(Control control) {
@@ -470,6 +486,7 @@ QAction* MainWindow::MenuAction(const std::string& name) const {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (ClipboardKey(watched, event)) return true;
   if ((watched == edit1_ || watched == edit4_) && event->type() == QEvent::FocusIn) {
     // Entering the title line or the list caption moves on to the grid.
     QTimer::singleShot(0, grid_, [this] { grid_->setFocus(); });
@@ -497,6 +514,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  SaveSettings();
   // Closing the main window ends the program, whatever else is open.
   help_->close();
   event->accept();
@@ -521,6 +539,7 @@ void MainWindow::Render() {
   RenderHints();
   graph_->Relabel();
   digits_->Relabel();
+  RenderRecentFiles();
   matrix_->SetHintsVisible(app_.view.hintsVisible);
   rendering_ = false;
 }

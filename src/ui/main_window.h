@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class QSettings;
 class QTableWidget;
 class QToolButton;
 
@@ -41,6 +43,15 @@ class MainWindow : public QMainWindow {
   App& Model() { return app_; }
   // Opens a data file as File > Open does, the name already chosen.
   void OpenDataFile(const std::string& path);
+  // Imports a table as File > Import does, the name already chosen.
+  void ImportDataFile(const std::string& path);
+  // A dropped or recent file: .ktd and .txt open, tables import.
+  void OpenOrImport(const std::string& path);
+  // Keeps the recent files, the language, the decimal settings and the
+  // window positions in `settings` from now on, starting from what it holds.
+  // Without it (as in tests) nothing is kept between runs.
+  void UseSettings(QSettings& settings);
+  QStringList RecentFiles() const { return recentFiles_; }
   // Repaints every control from the model.
   void Render();
 
@@ -61,6 +72,8 @@ class MainWindow : public QMainWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   struct MenuNode;
@@ -98,6 +111,13 @@ class MainWindow : public QMainWindow {
   void RenderHints();
   std::string Caption(const std::string& name) const;
 
+  // Import, export, the clipboard, recent files and settings (main_window_io.cpp).
+  void DoAction(const std::function<void()>& operation);
+  void AddRecentFile(const std::string& path);
+  void RenderRecentFiles();
+  void SaveSettings();
+  bool ClipboardKey(QObject* watched, QEvent* event);
+
   QtUiPort port_;
   App app_;
   int modelDepth_ = 0;
@@ -133,6 +153,9 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<GraphWindow> graph_;
   std::unique_ptr<DigitsDialog> digits_;
   std::unique_ptr<MatrixView> matrix_;
+
+  QStringList recentFiles_;
+  QSettings* settings_ = nullptr;
 };
 
 }  // namespace ketu

@@ -1,6 +1,9 @@
 #include "ui/matrix_view.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -29,7 +32,11 @@ const QString kScrollHint = QStringLiteral("Pro volbu aktivního sloupce (realiz
 // "  " and the row number right-aligned in three places.
 QString RowCaption(int row) { return QStringLiteral("  %1").arg(row, 3); }
 
-QString ColumnCaption(int column) { return QStringLiteral("          X%1[i]").arg(column); }
+// An imported column keeps the name its header gave.
+QString ColumnCaption(int column, const std::string& name) {
+  if (!name.empty()) return QString::fromStdString(name);
+  return QStringLiteral("          X%1[i]").arg(column);
+}
 
 }  // namespace
 
@@ -64,6 +71,7 @@ MatrixView::MatrixView(App& app)
   grid_->setWordWrap(false);
   grid_->setItemDelegate(new GridCellDelegate(grid_));
   grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  grid_->installEventFilter(this);
   // The fixed row and column are white, like the cells.
   QPalette headerPalette = grid_->horizontalHeader()->palette();
   headerPalette.setColor(QPalette::Button, Qt::white);
@@ -103,8 +111,12 @@ void MatrixView::showEvent(QShowEvent* event) {
 }
 
 void MatrixView::Fill() {
-  filling_ = true;
   app_.MatrixViewOpened();
+  ShowData();
+}
+
+void MatrixView::ShowData() {
+  filling_ = true;
   const DataMatrix& data = app_.data;
   const int k = data.columnCount;
   int rows = 0;
@@ -129,7 +141,7 @@ void MatrixView::FillGrid(int columns, int rows) {
   grid_->setColumnCount(columns);
   grid_->setRowCount(rows);
   QStringList columnCaptions, rowCaptions;
-  for (int c = 1; c <= columns; ++c) columnCaptions << ColumnCaption(c);
+  for (int c = 1; c <= columns; ++c) columnCaptions << ColumnCaption(c, data.names[c]);
   for (int j = 1; j <= rows; ++j) rowCaptions << RowCaption(j);
   grid_->setHorizontalHeaderLabels(columnCaptions);
   grid_->setVerticalHeaderLabels(rowCaptions);
@@ -150,6 +162,16 @@ void MatrixView::ShowActiveColumn() {
   const char* prefix = app_.language == Language::English ? "Column : " : "Sloupec: ";
   label1_->setText(QString::fromUtf8(prefix) + QString::number(app_.data.activeColumn));
   label1_->adjustSize();
+}
+
+bool MatrixView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+    const std::string text = QApplication::clipboard()->text().toStdString();
+    if (app_.PasteIntoMatrix(text, app_.data.activeColumn)) ShowData();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MatrixView::closeEvent(QCloseEvent* event) {

@@ -1,4 +1,5 @@
-// The matrix view (TForm4): every column of the data side by side, read-only;
+// The matrix view (TForm4): every column of the data side by side, read-only
+// but for Ctrl+V, which pastes a block of columns from the active column on;
 // its scroll bar picks the active column, which takes effect on closing.
 #pragma once
 
@@ -28,9 +29,12 @@ class MatrixView : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Fill();
+  // The data as they are now, without storing the working copy again.
+  void ShowData();
   void FillGrid(int columns, int rows);
   void ShowActiveColumn();
 

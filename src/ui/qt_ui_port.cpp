@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <utility>
 
 namespace ketu {
 
@@ -12,6 +13,9 @@ namespace {
 const char* const kOpenFilters =
     "Ketu   (*.ktd);;Excel   (*.txt);;všechny soubory (*);;ukázky (data.*);;ukázky (data???.ktd)";
 const char* const kSaveFilters = "data Ketu (*.ktd);;všechny soubory (*)";
+const char* const kImportFilters =
+    "CSV, TSV, Excel   (*.csv *.tsv *.txt *.xlsx);;CSV   (*.csv);;Excel   (*.xlsx);;všechny soubory (*)";
+const char* const kExportFilters = "CSV   (*.csv);;všechny soubory (*)";
 
 int ShowBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text, QMessageBox::StandardButtons buttons) {
   QMessageBox box(icon, "Ketu", MessageText(text), buttons, owner);
@@ -44,30 +48,29 @@ Answer QtUiPort::Ask(const std::string& question) {
   }
 }
 
-std::optional<std::string> QtUiPort::ChooseFileToOpen() {
-  if (nextOpenFile_) {
-    auto chosen = std::move(nextOpenFile_);
-    nextOpenFile_.reset();
-    return chosen;
+std::optional<std::string> QtUiPort::ChooseFile(QFileDialogSetup setup) {
+  if (!setup.save && nextOpenFile_) {
+    lastChosen_ = *std::exchange(nextOpenFile_, std::nullopt);
+    return lastChosen_;
   }
   QFileDialog dialog(owner_);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(QString::fromUtf8(kOpenFilters));
-  dialog.setDefaultSuffix("txt");
+  dialog.setAcceptMode(setup.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(setup.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilter(QString::fromUtf8(setup.filters));
+  dialog.setDefaultSuffix(setup.suffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
+  const std::string chosen = dialog.selectedFiles().front().toStdString();
+  if (!setup.save) lastChosen_ = chosen;
+  return chosen;
 }
 
-std::optional<std::string> QtUiPort::ChooseFileToSave() {
-  QFileDialog dialog(owner_);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QString::fromUtf8(kSaveFilters));
-  dialog.setDefaultSuffix("ktd");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
-}
+std::optional<std::string> QtUiPort::ChooseFileToOpen() { return ChooseFile({false, kOpenFilters, "txt"}); }
+
+std::optional<std::string> QtUiPort::ChooseFileToSave() { return ChooseFile({true, kSaveFilters, "ktd"}); }
+
+std::optional<std::string> QtUiPort::ChooseFileToImport() { return ChooseFile({false, kImportFilters, "csv"}); }
+
+std::optional<std::string> QtUiPort::ChooseFileToExport() { return ChooseFile({true, kExportFilters, "csv"}); }
 
 void QtUiPort::OpenHelp(const std::string& helpFile, const std::string& topic) {
   if (helpHandler_) helpHandler_(helpFile, topic);

@@ -12,6 +12,13 @@
 
 namespace ketu {
 
+// What a file dialog offers: open or save, filters, default suffix.
+struct QFileDialogSetup {
+  bool save = false;
+  const char* filters = "";
+  const char* suffix = "";
+};
+
 class QtUiPort : public UiPort {
  public:
   // The window that owns the boxes and dialogs.
@@ -21,7 +28,8 @@ class QtUiPort : public UiPort {
     helpHandler_ = std::move(handler);
   }
   // A name chosen before the dialog would open (the file named on the
-  // command line): the next ChooseFileToOpen returns it without asking.
+  // command line, dropped on the window or picked from the recent files):
+  // the next ChooseFileToOpen or ChooseFileToImport returns it without asking.
   void ChooseNextOpenFile(const std::string& path) { nextOpenFile_ = path; }
 
   void ShowError(const std::string& text) override;
@@ -29,7 +37,11 @@ class QtUiPort : public UiPort {
   Answer Ask(const std::string& question) override;
   std::optional<std::string> ChooseFileToOpen() override;
   std::optional<std::string> ChooseFileToSave() override;
+  std::optional<std::string> ChooseFileToImport() override;
+  std::optional<std::string> ChooseFileToExport() override;
   void OpenHelp(const std::string& helpFile, const std::string& topic) override;
+  // The file the last open or import dialog (or ChooseNextOpenFile) gave.
+  const std::string& LastChosenFile() const { return lastChosen_; }
   void Focus(Control control) override;
 
  private:
@@ -37,6 +49,8 @@ class QtUiPort : public UiPort {
   std::function<void(Control)> focusHandler_;
   std::function<void(const std::string&, const std::string&)> helpHandler_;
   std::optional<std::string> nextOpenFile_;
+  std::string lastChosen_;
+  std::optional<std::string> ChooseFile(QFileDialogSetup setup);
 };
 
 // The message texts carry carriage returns as line ends.
