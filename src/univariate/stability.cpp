@@ -25,7 +25,7 @@ StabilityTest TestStability(std::span<const double> values, double s2) {
     // and the ratio small, so TK large.
     const double n = static_cast<double>(count);
     t.TK = (1.0 - t.MSSD / (2.0 * s2)) / std::sqrt((n - 2.0) / ((n - 1.0) * (n + 1.0)));
-    t.stable = !(t.TK < -3.0 || t.TK > 3.0);
+    t.stable = !(t.TK < -STABILITY_CRITICAL || t.TK > STABILITY_CRITICAL);
   }
   return t;
 }

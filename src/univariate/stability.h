@@ -7,10 +7,14 @@
 
 namespace ketu {
 
+// |TK| beyond this is unstable: TK is about standard normal for a stable
+// process, and three of its sigmas leave a false alarm rate of 0.27 %.
+inline constexpr double STABILITY_CRITICAL = 3.0;
+
 struct StabilityTest {
   double MSSD = NO_VALUE;  // mean square successive difference, n > 1
   double TK = NO_VALUE;    // standardised ratio, n > 2 and s2 > 0
-  // Stable when |TK| <= 3; meaningful only when TK was computed.
+  // Stable when |TK| <= STABILITY_CRITICAL; meaningful only when TK was computed.
   bool stable = false;
 };
 
