@@ -47,6 +47,14 @@ struct Brush {
   bool operator==(const Brush&) const = default;
 };
 
+// Size (pixels) and weight of text. The graph routines write in the default,
+// the window's font; a page sets others for its headings and tables.
+struct Font {
+  int size = 11;
+  bool bold = false;
+  bool operator==(const Font&) const = default;
+};
+
 // The plotting frame inside the image (pixels).
 struct GraphFrame {
   int left = 1, right = 522, top = 1, bottom = 299;
@@ -83,10 +91,25 @@ class Canvas {
   void SetBrush(Colour colour, BrushStyle style = BrushStyle::Solid) { brush_ = {colour, style}; }
   void SetBrushColour(Colour colour) { brush_.colour = colour; }
   void SetBrushStyle(BrushStyle style) { brush_.style = style; }
-  void SetFontColour(Colour colour) { font_ = colour; }
+  void SetFontColour(Colour colour) { fontColour_ = colour; }
+  void SetFont(Font font) { font_ = font; }
   const Pen& CurrentPen() const { return pen_; }
   const Brush& CurrentBrush() const { return brush_; }
-  Colour FontColour() const { return font_; }
+  Colour FontColour() const { return fontColour_; }
+  const Font& CurrentFont() const { return font_; }
+
+  // Width of `text` and height of a line in the current font, for laying
+  // texts out. A canvas that cannot measure estimates on the wide side:
+  // 0.6 of the size per character (0.65 bold; the program's sans serif
+  // averages about 0.55) and 1.25 of the size per line.
+  virtual int TextWidth(const std::string& text) const;
+  virtual int TextHeight() const { return (font_.size * 5 + 3) / 4; }
+
+  // Drawing outside the rectangle (x2, y2 exclusive) is cut off until
+  // NoClip(): a graph drawn on a page stays inside its place. A canvas
+  // that is all one graph may ignore it.
+  virtual void ClipTo(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
+  virtual void NoClip() {}
 
   void MoveTo(int x, int y) {
     x_ = x;
@@ -118,8 +141,17 @@ class Canvas {
  private:
   Pen pen_;
   Brush brush_;
-  Colour font_ = colour::WindowText;
+  Colour fontColour_ = colour::WindowText;
+  Font font_;
   int x_ = 0, y_ = 0;
 };
+
+inline int Canvas::TextWidth(const std::string& text) const {
+  int characters = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++characters;  // UTF-8: count the first byte of each character
+  const int perHundred = font_.bold ? 65 : 60;
+  return (characters * font_.size * perHundred + 99) / 100;
+}
 
 }  // namespace ketu

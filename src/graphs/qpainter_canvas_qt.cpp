@@ -1,9 +1,12 @@
 #include "graphs/qpainter_canvas_qt.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPen>
+#include <QRegion>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 
 #include "graphs/graph_window.h"
 #include "print/page_painter_qt.h"
@@ -41,6 +44,7 @@ QPainterCanvas::~QPainterCanvas() {
 
 void QPainterCanvas::Init() {
   if (!own_) painter_.save();  // the caller's painter gets its state back
+  if (painter_.hasClipping()) callerClip_ = painter_.clipRegion();
   // Pixel graphics: every line and dot where the routine puts it.
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -81,7 +85,13 @@ void QPainterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   painter_.drawEllipse(StrokedRect(x1, y1, x2, y2));
 }
 
+void QPainterCanvas::ApplyFont() {
+  const Font& f = CurrentFont();
+  painter_.setFont(KetuFont(f.size, f.bold));
+}
+
 void QPainterCanvas::TextOut(int x, int y, const std::string& text) {
+  ApplyFont();
   const QString s = QString::fromStdString(text);
   const QFontMetrics metrics(painter_.font());
   if (CurrentBrush().style == BrushStyle::Solid)
@@ -91,6 +101,30 @@ void QPainterCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 void QPainterCanvas::SetPixel(int x, int y, Colour colour) { painter_.fillRect(x, y, 1, 1, ToQColor(colour)); }
+
+int QPainterCanvas::TextWidth(const std::string& text) const {
+  const Font& f = CurrentFont();
+  return static_cast<int>(std::ceil(QFontMetricsF(KetuFont(f.size, f.bold)).horizontalAdvance(QString::fromStdString(text))));
+}
+
+int QPainterCanvas::TextHeight() const {
+  const Font& f = CurrentFont();
+  return QFontMetrics(KetuFont(f.size, f.bold)).height();
+}
+
+// Within the clip the caller's painter came with, if any.
+void QPainterCanvas::ClipTo(int x1, int y1, int x2, int y2) {
+  NoClip();
+  painter_.setClipRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)),
+                       callerClip_ ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
+void QPainterCanvas::NoClip() {
+  if (callerClip_)
+    painter_.setClipRegion(*callerClip_);
+  else
+    painter_.setClipping(false);
+}
 
 QImage RenderGraphImage(App& app, GraphLabels& labels) {
   QImage image(GRAPH_IMAGE_WIDTH, GRAPH_IMAGE_HEIGHT, QImage::Format_RGB32);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegion>
 #include <optional>
 
 #include "graphs/canvas.h"
@@ -31,6 +32,10 @@ class QPainterCanvas : public Canvas {
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void TextOut(int x, int y, const std::string& text) override;
   void SetPixel(int x, int y, Colour colour) override;
+  int TextWidth(const std::string& text) const override;
+  int TextHeight() const override;
+  void ClipTo(int x1, int y1, int x2, int y2) override;
+  void NoClip() override;
 
  protected:
   void DrawLine(int x1, int y1, int x2, int y2) override;
@@ -39,8 +44,10 @@ class QPainterCanvas : public Canvas {
   void Init();
   void ApplyPen();
   void ApplyBrush();
+  void ApplyFont();
 
   std::optional<QPainter> own_;
+  std::optional<QRegion> callerClip_;
   QPainter& painter_;
   int width_, height_;
 };

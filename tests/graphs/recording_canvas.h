@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,10 +14,18 @@ namespace ketu::testing {
 
 enum class OpKind { Line, Rectangle, Ellipse, Text, Pixel };
 
+// A clipping rectangle, x2 and y2 exclusive.
+struct ClipRect {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
 struct DrawOp {
   OpKind kind = OpKind::Pixel;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a Text or Pixel at (x1, y1)
   std::string text;
+  Font font;                    // of a Text
+  int width = 0, height = 0;    // of a Text, as the canvas measures it
+  std::optional<ClipRect> clip;  // in force when the op was drawn
   Pen pen;
   Brush brush;
   Colour colour = 0;  // font colour of a Text, colour of a Pixel
@@ -35,6 +44,9 @@ class RecordingCanvas : public Canvas {
     DrawOp op = Op(OpKind::Text, x, y, x, y);
     op.text = text;
     op.colour = FontColour();
+    op.font = CurrentFont();
+    op.width = TextWidth(text);
+    op.height = TextHeight();
     Add(op);
   }
   void SetPixel(int x, int y, Colour colour) override {
@@ -43,6 +55,8 @@ class RecordingCanvas : public Canvas {
     Add(op);
     pixels[{x, y}] = colour;
   }
+  void ClipTo(int x1, int y1, int x2, int y2) override { clip_ = ClipRect{x1, y1, x2, y2}; }
+  void NoClip() override { clip_.reset(); }
 
   std::vector<DrawOp> ops;
   std::map<std::pair<int, int>, Colour> pixels;  // the last colour set at each pixel
@@ -106,10 +120,12 @@ class RecordingCanvas : public Canvas {
   void Add(DrawOp op) {
     op.pen = CurrentPen();
     op.brush = CurrentBrush();
+    op.clip = clip_;
     if (op.kind != OpKind::Text && op.kind != OpKind::Pixel) op.colour = CurrentPen().colour;
     ops.push_back(std::move(op));
   }
   int width_, height_;
+  std::optional<ClipRect> clip_;
 };
 
 }  // namespace ketu::testing
