@@ -14,6 +14,7 @@
 #include <cmath>
 #include <vector>
 
+#include "report/distribution_fits.h"
 #include "report/fits/slope_search.h"
 
 namespace ketu {
@@ -123,6 +124,32 @@ CapabilityIndices TransformedCapability(std::span<const double> logRatios, doubl
 }
 
 }  // namespace
+
+double BoxCoxTransformed(double x, double lambda) {
+  return lambda == 0 ? std::log(x) : std::expm1(lambda * std::log(x)) / lambda;
+}
+
+std::optional<double> BoxCoxNormalityP(std::span<const double> values, double lambda) {
+  if (values.size() < 3) return std::nullopt;
+  std::vector<double> y;
+  y.reserve(values.size());
+  for (double x : values) {
+    if (!(x > 0)) return std::nullopt;
+    y.push_back(BoxCoxTransformed(x, lambda));
+  }
+  std::sort(y.begin(), y.end());
+  const double n = static_cast<double>(y.size());
+  double sum = 0;
+  for (double v : y) sum += v;
+  DistributionParameters normal;
+  normal.location = sum / n;
+  double squares = 0;
+  for (double v : y) squares += (v - normal.location) * (v - normal.location);
+  normal.scale = std::sqrt(squares / (n - 1));
+  if (!(normal.scale > 0)) return std::nullopt;
+  const double ad = AndersonDarling(FittedDistribution(DistributionFamily::Normal, normal), y);
+  return AndersonDarlingPValue(DistributionFamily::Normal, ad, static_cast<int>(y.size()));
+}
 
 std::optional<BoxCoxResult> FitBoxCox(std::span<const double> values, const ToleranceLimits& limits) {
   if (values.size() < 2) return std::nullopt;

@@ -25,4 +25,12 @@ struct BoxCoxResult {
 // Nothing unless there are two or more values, all positive, not all equal.
 std::optional<BoxCoxResult> FitBoxCox(std::span<const double> values, const ToleranceLimits& limits);
 
+// y = (x^lambda - 1) / lambda, ln x at lambda = 0; x > 0.
+double BoxCoxTransformed(double x, double lambda);
+
+// The p-value of the Anderson-Darling test of normality of the transformed
+// values (the normal with their mean and s, the p-value formula of the
+// normal family); nothing for fewer than three values.
+std::optional<double> BoxCoxNormalityP(std::span<const double> values, double lambda);
+
 }  // namespace ketu

@@ -125,5 +125,25 @@ TEST(BoxCox, UnitsDoNotMatter) {
   EXPECT_TRUE(RelativelyNear(*r->capability.ppm.total, *s->capability.ppm.total, 1e-8));
 }
 
+// The Anderson-Darling p-value of the transformed values, for the
+// recommendation. Expected: A^2 of the normal with the transformed values'
+// mean and s and its p-value, mpmath at 40 digits on the same data
+// (reference.py ad_statistic, ad_p). 1e-9: the data carry NormalQuantile's
+// and pow's roundings, which move A^2 by far less.
+TEST(BoxCox, NormalityOfTheTransformedValues) {
+  const auto values = MadeFromLambda(0.5, 10, 1);
+  struct Case {
+    double lambda, p;
+  };
+  for (const Case& c : {Case{0.47988034131104413, 0.99998322249287394}, Case{1, 0.99984014201288372},
+                        Case{-1, 0.66490389629890382}}) {
+    const auto p = BoxCoxNormalityP(values, c.lambda);
+    ASSERT_TRUE(p) << c.lambda;
+    EXPECT_TRUE(RelativelyNear(c.p, *p, 1e-9)) << c.lambda;
+  }
+  EXPECT_FALSE(BoxCoxNormalityP(std::vector<double>{1.0, 2.0}, 1));
+  EXPECT_FALSE(BoxCoxNormalityP(std::vector<double>{1.0, 2.0, 0.0}, 1));
+}
+
 }  // namespace
 }  // namespace ketu
