@@ -4,7 +4,8 @@ set -euo pipefail
 
 KETU_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KETU_BUILD="${KETU_BUILD:-$KETU_ROOT/build}"
-# The sanitized build with the fuzz targets (clang, no Qt).
+# The sanitized build: the desktop program, its widget tests and the fuzz
+# targets, with clang's sanitizers.
 KETU_ASAN_BUILD="${KETU_ASAN_BUILD:-$KETU_ROOT/build-asan}"
 
 KETU_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
@@ -56,17 +57,22 @@ ketu_configure() {
 }
 
 # Address and undefined-behaviour sanitizers with clang (GCC's UBSan misses
-# float-to-int overflow), libFuzzer targets, no desktop program.
+# float-to-int overflow): everything the normal build has but the
+# benchmarks, the desktop program and its widget tests included, plus the
+# libFuzzer targets. One folder, so the core is compiled once for both.
 ketu_configure_sanitized() {
   local dir="$1"; shift
   if [ ! -f "$dir/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$KETU_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DKETU_SANITIZE=ON -DKETU_FUZZ=ON -DKETU_WITH_QT=OFF -DKETU_BENCH=OFF "$@" >/dev/null
+      -DKETU_SANITIZE=ON -DKETU_FUZZ=ON -DKETU_WITH_QT=ON -DKETU_BENCH=OFF "$@" >/dev/null
   fi
 }
 
 # Any sanitizer report ends the process with a failure.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# Memory the system's libraries keep until the process ends (font caches,
+# Qt's plugins) is no leak of ours; the file names only those libraries.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$KETU_ROOT/tests/system_library_leaks.supp:print_suppressions=0}"
 
 ketu_jobs() { nproc 2>/dev/null || echo 2; }

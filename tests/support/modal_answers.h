@@ -1,7 +1,9 @@
 // Answers the modal boxes and file dialogs the program opens while a test
 // drives it: each box takes the next prepared answer (or a default), and
 // its text is recorded. A timer looks for them, since they run their own
-// event loop inside the action that opened them.
+// event loop inside the action that opened them. An answer must not open a
+// box of its own (the timer is busy while it answers): choose files that
+// exist to open, and new names to save.
 #pragma once
 
 #include <QApplication>
@@ -31,7 +33,7 @@ class ModalAnswers {
   std::function<QMessageBox::StandardButton(const QMessageBox&)> defaultButton = [](const QMessageBox& box) {
     return box.standardButtons() & QMessageBox::Cancel ? QMessageBox::Cancel : QMessageBox::Ok;
   };
-  std::function<FileAnswer()> defaultFile = [] { return FileAnswer(); };
+  std::function<FileAnswer(const QFileDialog&)> defaultFile = [](const QFileDialog&) { return FileAnswer(); };
   QStringList texts;  // every box's text, in order
   int fileDialogs = 0;
   int otherDialogs = 0;
@@ -52,7 +54,7 @@ class ModalAnswers {
         box->reject();
     } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       ++fileDialogs;
-      FileAnswer answer = defaultFile();
+      FileAnswer answer = defaultFile(*dialog);
       if (!files.empty()) {
         answer = files.front();
         files.pop_front();
