@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <variant>
 
@@ -439,8 +440,18 @@ const std::map<std::string, int>& StepArity() {
       {"open", 1},     {"save", 0},      {"save-as", 1},     {"new-xi", 0},      {"new-all", 0},
       {"column", 1},   {"select", 1},    {"edit-mode", 1},   {"value", 1},       {"delete", 0},
       {"show", 0},     {"graph", 1},     {"print-table", 1}, {"print-graph", 1}, {"time", 1},
+      {"subgroups", 1}, {"limits", 3},   {"confidence", 1},  {"plan", 2},        {"report", 0},
   };
   return arity;
+}
+
+// The word after a step's arguments that the step takes as well: a method
+// after `subgroups M`, any word but a step name after `report`.
+bool RefTakesExtra(const std::string& step, const std::string& word) {
+  static const std::set<std::string> methods{"pooled", "rbar", "sbar", "mr", "mrmedian"};
+  if (step == "subgroups") return methods.count(word) > 0;
+  if (step == "report") return StepArity().count(word) == 0;
+  return false;
 }
 
 // Whether the words form whole steps of the step table.
@@ -448,17 +459,24 @@ bool RefGroups(const std::vector<std::string>& words) {
   for (std::size_t i = 0; i < words.size();) {
     const auto arity = StepArity().find(words[i]);
     if (arity == StepArity().end() || i + arity->second >= words.size()) return false;
-    i += 1 + arity->second;
+    const std::size_t next = i + 1 + arity->second;
+    i = next < words.size() && RefTakesExtra(words[i], words[next]) ? next + 1 : next;
   }
   return true;
 }
 
 Fault StepsFault(const std::vector<std::string>& words, const std::vector<Step>& steps) {
   std::vector<std::string> flat;
-  for (const Step& step : steps) {
+  for (std::size_t s = 0; s < steps.size(); ++s) {
+    const Step& step = steps[s];
     const auto arity = StepArity().find(step.empty() ? std::string() : step[0]);
     if (arity == StepArity().end()) return "a step named " + Quoted(step.empty() ? "" : step[0]);
-    if (static_cast<int>(step.size()) != 1 + arity->second) return "step " + step[0] + " with a wrong argument count";
+    const std::size_t fixed = 1 + static_cast<std::size_t>(arity->second);
+    const bool extra = step.size() == fixed + 1 && RefTakesExtra(step[0], step.back());
+    if (step.size() != fixed && !extra) return "step " + step[0] + " with a wrong argument count";
+    // A word the step could take must not start the next step.
+    if (!extra && s + 1 < steps.size() && RefTakesExtra(step[0], steps[s + 1][0]))
+      return "step " + step[0] + " left its optional word " + Quoted(steps[s + 1][0]);
     flat.insert(flat.end(), step.begin(), step.end());
   }
   if (flat != words) return "the steps do not give back the words";

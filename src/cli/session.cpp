@@ -10,8 +10,11 @@
 #include <utility>
 #include <variant>
 
+#include "cli/json_text.h"
+#include "cli/report_output.h"
 #include "cli/script.h"
 #include "core/app.h"
+#include "report/report_settings.h"
 
 namespace ketu {
 
@@ -25,7 +28,15 @@ const std::map<std::string, int, std::less<>> kStepArity{
     {"show", 0},       {"graph", 1},    {"print-table", 1},  {"print-graph", 1},   {"time", 1},
     {"import", 1},     {"paste", 1},    {"paste-matrix", 2}, {"export", 1},        {"copy", 0},
     {"undo", 0},       {"redo", 0},
+    {"subgroups", 1},  {"limits", 3},   {"confidence", 1},   {"plan", 2},          {"report", 0},
 };
+
+// Whether the word after a step's fixed arguments is its optional last one.
+bool TakesOptionalWord(std::string_view step, const std::string& next) {
+  if (step == "subgroups") return MethodFromName(next).has_value();
+  if (step == "report") return !kStepArity.contains(next);
+  return false;
+}
 
 // The window side of a headless session: boxes become lines on standard
 // error, file dialogs return the path the step gave. New X[i] and New all
@@ -90,36 +101,6 @@ std::string ClipboardText(const std::string& written) {
     }
   }
   return text;
-}
-
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          static const char* hex = "0123456789abcdef";
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-std::string JsonNumber(double v) {
-  if (v == NO_VALUE || !std::isfinite(v)) return "null";
-  char buffer[32];
-  auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return ec == std::errc() ? std::string(buffer, ptr) : "null";
 }
 
 void ShowText(const App& app, std::ostream& out) {
@@ -278,6 +259,23 @@ class Session {
       app_.Undo();
     } else if (name == "redo") {
       app_.Redo();
+    } else if (name == "subgroups") {
+      app_.SetReportSubgroups(arg(1), step.size() > 2 ? arg(2) : std::string());
+    } else if (name == "limits") {
+      app_.SetReportLimits(arg(1), arg(2), arg(3));
+    } else if (name == "confidence") {
+      app_.SetReportConfidence(arg(1));
+    } else if (name == "plan") {
+      app_.SetReportPlan(arg(1), arg(2));
+    } else if (name == "report") {
+      if (step.size() > 1) {
+        if (!renderers_.reportPage) return Fail("report: this build cannot write the report page yet");
+        return Render(renderers_.reportPage, name, arg(1));
+      }
+      if (options_.json)
+        WriteReportJson(app_.Report(), out_);
+      else
+        WriteReportText(app_.Report(), app_.language, out_);
     } else {
       return Fail("unknown step " + name);
     }
@@ -384,9 +382,10 @@ std::optional<std::string> GroupSteps(const std::vector<std::string>& words, std
     if (arity == kStepArity.end()) return "unknown step " + words[i];
     if (i + arity->second >= words.size())
       return "step " + words[i] + " needs " + std::to_string(arity->second) + " argument(s)";
-    steps.emplace_back(words.begin() + static_cast<std::ptrdiff_t>(i),
-                       words.begin() + static_cast<std::ptrdiff_t>(i + 1 + arity->second));
-    i += 1 + arity->second;
+    std::size_t end = i + 1 + static_cast<std::size_t>(arity->second);
+    if (end < words.size() && TakesOptionalWord(words[i], words[end])) ++end;
+    steps.emplace_back(words.begin() + static_cast<std::ptrdiff_t>(i), words.begin() + static_cast<std::ptrdiff_t>(end));
+    i = end;
   }
   return std::nullopt;
 }

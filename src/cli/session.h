@@ -17,6 +17,8 @@ struct Renderers {
   std::function<bool(App&, const std::string&)> graphPng;
   std::function<bool(App&, const std::string&)> tablePdf;
   std::function<bool(App&, const std::string&)> graphPdf;
+  // The report page by the extension of the path (.pdf, .png, .svg).
+  std::function<bool(App&, const std::string&)> reportPage;
 };
 
 using Step = std::vector<std::string>;  // the step's name, then its arguments
@@ -33,7 +35,9 @@ inline constexpr int EXIT_WRITE_FAILED = 1;
 inline constexpr int EXIT_MALFORMED = 2;
 inline constexpr int EXIT_ERROR_SHOWN = 3;
 
-// Groups words into steps by each step's number of arguments.
+// Groups words into steps by each step's number of arguments. Two steps
+// take an optional last one: `subgroups M` a method name, `report` a path
+// (any word that is not a step name).
 // Returns an explanation when the words do not form steps.
 std::optional<std::string> GroupSteps(const std::vector<std::string>& words, std::vector<Step>& steps);
 

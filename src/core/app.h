@@ -16,6 +16,8 @@
 #include "core/registry.h"
 #include "core/texts.h"
 #include "multivariate/multivariate_results.h"
+#include "report/capability_report.h"
+#include "report/report_settings.h"
 #include "stats/random.h"
 
 namespace ketu {
@@ -144,6 +146,21 @@ class App {
   void Activate();  // the main window becomes active again
   void Help();      // AktualniVypocet, Button1
   void OpenHelpAt(const std::string& topic);
+  // The capability report's settings, as typed: each checks its input,
+  // shows a message and changes nothing when it is bad; true when applied.
+  // An empty method keeps the current one if it fits the size, else takes
+  // the size's default. "-" or an empty text is an absent limit; a plan of
+  // two absent numbers is no plan.
+  bool SetReportSubgroups(const std::string& size, const std::string& method);
+  bool SetReportLimits(const std::string& lsl, const std::string& target, const std::string& usl);
+  bool SetReportConfidence(const std::string& level);
+  bool SetReportPlan(const std::string& plannedCpk, const std::string& lowerBound);
+  // The active column's limits as the user set them, whatever the current
+  // view shows for its own display.
+  ToleranceLimits ReportLimits() const;
+  // The report of the active column's stored values (the typed n of
+  // Statistics mode does not apply).
+  CapabilityReport Report() const;
   // Runs the current Computation and repaints (RefreshMainWindow).
   void RefreshMainWindow() { RefreshMainWindow(current); }
   void RefreshMainWindow(Computation computation);
@@ -216,6 +233,7 @@ class App {
   std::string helpDirectory;  // where the help files live; empty: the current directory
   Random rng;
   MultivariateResults multi;
+  ReportSettings report;
   MainView view;
   // Captions of the windows' controls by component name, in the current language.
   std::map<std::string, std::string> captions;
@@ -260,6 +278,9 @@ class App {
   EditHistory history_;
   DataMatrix lastSaved_;  // the data as the last open or save left them
   void SaveAsSequence();
+  // The column whose values the working copy holds.
+  int WorkingColumn() const;
+  void StoreReportLimits(const ToleranceLimits& limits);
   // Import and paste (src/io/io_commands.cpp).
   void ShowImportProblem(const io::ImportProblem& problem);
   void ShowReadingNote(const io::ReadingNote& note);

@@ -24,6 +24,9 @@ struct DataMatrix {
   // Column names an imported header gave, kept for the session (the native
   // file has no place for them); empty: none.
   std::array<std::string, MAX_COLUMNS + 1> names{};
+  // The capability report's "no target" for a column: T still holds a number
+  // (the middle of the limits) for the views that need one.
+  std::array<bool, MAX_COLUMNS + 1> targetAbsent{};
   int columnCount = 1;
   int activeColumn = 1;
   int loadedColumn = 0;  // 0: none recorded

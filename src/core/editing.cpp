@@ -56,6 +56,7 @@ void App::ApplyParameterEdit(double v) {
     case P::T:
       if (v >= 0) {
         value = v;
+        data.targetAbsent[WorkingColumn()] = false;  // a typed target is the user's
         if (reg.v(P::USL) < reg.v(P::T)) reg.v(P::USL) = reg.v(P::T);
         if (reg.v(P::LSL) > reg.v(P::T)) reg.v(P::LSL) = reg.v(P::T);
       }

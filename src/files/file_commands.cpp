@@ -15,6 +15,7 @@ void App::ClearAllData() {
   for (int k = 1; k <= MAX_COLUMNS; ++k) {
     data.count[k] = 0;
     data.LSL[k] = data.T[k] = data.USL[k] = 0.0;
+    data.targetAbsent[k] = false;
     data.values[k].fill(0.0);
     data.names[k].clear();
   }

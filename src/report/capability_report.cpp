@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "report/report_math.h"
 #include "report/within_sigma.h"
 
 namespace ketu {
@@ -14,21 +15,14 @@ namespace {
 std::optional<double> Mean(std::span<const double> values) {
   if (values.empty()) return std::nullopt;
   const double n = static_cast<double>(values.size());
-  double sum = 0;
-  for (double x : values)
-    sum += x;
-  const double first = sum / n;
-  double deviations = 0;
-  for (double x : values)
-    deviations += x - first;
-  return first + deviations / n;
+  const double first = LaneSum(values.size(), [&](std::size_t i) { return values[i]; }) / n;
+  return first + LaneSum(values.size(), [&](std::size_t i) { return values[i] - first; }) / n;
 }
 
 std::optional<double> StandardDeviation(std::span<const double> values, double mean) {
   if (values.size() < 2) return std::nullopt;
-  double sumSquares = 0;
-  for (double x : values)
-    sumSquares += (x - mean) * (x - mean);
+  const double sumSquares =
+      LaneSum(values.size(), [&](std::size_t i) { return (values[i] - mean) * (values[i] - mean); });
   return std::sqrt(sumSquares / static_cast<double>(values.size() - 1));
 }
 

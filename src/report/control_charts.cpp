@@ -1,7 +1,6 @@
 #include "report/control_charts.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -29,7 +28,11 @@ struct Run {
 class Marks {
  public:
   void Push(bool has) { bits_ = (bits_ << 1) | static_cast<std::uint32_t>(has); }
-  int CountOfLast(int k) const { return std::popcount(bits_ & ((1u << k) - 1)); }
+  int CountOfLast(int k) const {
+    int count = 0;
+    for (int i = 0; i < k; ++i) count += static_cast<int>((bits_ >> i) & 1u);
+    return count;
+  }
 
  private:
   std::uint32_t bits_ = 0;
@@ -81,26 +84,31 @@ LimitSegment SpreadSegment(ChartKind kind, int size, std::optional<double> sigma
 
 // The location chart: centre x-double-bar, limits +- 3 sigma / sqrt(n_i),
 // and the eight tests.
-void FillLocationChart(ControlChart& chart, std::span<const double> points, std::span<const int> sizes,
+// Consecutive points from subgroups of one size.
+struct SizeRun {
+  int size, count;
+};
+
+void FillLocationChart(ControlChart& chart, std::span<const double> points, std::span<const SizeRun> runs,
                        std::span<const double> trend, std::optional<double> mean, std::optional<double> sigma) {
   chart.points.assign(points.begin(), points.end());
   std::vector<double> pointSigma(points.size());
-  for (std::size_t i = 0; i < points.size();) {
+  int first = 0;
+  for (const SizeRun& run : runs) {
     LimitSegment s;
-    s.first = static_cast<int>(i);
-    while (i < points.size() && sizes[i] == sizes[static_cast<std::size_t>(s.first)])
-      ++i;
-    s.count = static_cast<int>(i) - s.first;
+    s.first = first;
+    s.count = run.count;
     s.center = mean;
     if (mean && sigma) {
-      const double oneSigma = *sigma / std::sqrt(static_cast<double>(sizes[static_cast<std::size_t>(s.first)]));
+      const double oneSigma = *sigma / std::sqrt(static_cast<double>(run.size));
       s.lcl = *mean - 3 * oneSigma;
       s.ucl = *mean + 3 * oneSigma;
-      std::fill_n(pointSigma.begin() + s.first, s.count, oneSigma);
+      std::fill_n(pointSigma.begin() + first, run.count, oneSigma);
     }
     chart.segments.push_back(s);
+    first += run.count;
   }
-  if (mean && sigma) chart.signals = SignalsOf(SpecialCauseTests(points, *mean, pointSigma, trend));
+  if (mean && sigma) chart.signalled = SignalsOf(SpecialCauseTests(points, *mean, pointSigma, trend));
 }
 
 ControlCharts IndividualsCharts(std::span<const double> values, std::optional<double> mean,
@@ -108,14 +116,14 @@ ControlCharts IndividualsCharts(std::span<const double> values, std::optional<do
   ControlCharts charts;
   charts.location.kind = ChartKind::Individuals;
   charts.spread.kind = ChartKind::MovingRange;
-  const std::vector<int> ones(values.size(), 1);
-  FillLocationChart(charts.location, values, ones, values, mean, sigma);
+  const std::vector<SizeRun> ones{{1, static_cast<int>(values.size())}};
+  FillLocationChart(charts.location, values, values.empty() ? std::span<const SizeRun>() : ones, values, mean, sigma);
   const std::vector<double> ranges = MovingRanges(values);
   charts.spread.points.assign(ranges.begin(), ranges.end());
   LimitSegment s = SpreadSegment(ChartKind::MovingRange, 2, sigma);
   s.count = static_cast<int>(ranges.size());
   if (s.count > 0) charts.spread.segments.push_back(s);
-  charts.spread.signals = PointsBeyondLimits(charts.spread);
+  charts.spread.signalled = PointsBeyondLimits(charts.spread);
   return charts;
 }
 
@@ -139,14 +147,21 @@ ControlCharts SubgroupCharts(std::span<const Subgroup> subgroups, WithinMethod m
   const bool standardise = !equalSizes && mean && sigma && *sigma > 0;
   for (std::size_t i = 0; i < k; ++i)
     trend[i] = standardise ? (means[i] - *mean) / (*sigma / std::sqrt(static_cast<double>(sizes[i]))) : means[i];
-  FillLocationChart(charts.location, means, sizes, trend, mean, sigma);
+  std::vector<SizeRun> runs;
+  for (int size : sizes) {
+    if (!runs.empty() && runs.back().size == size)
+      ++runs.back().count;
+    else
+      runs.push_back({size, 1});
+  }
+  FillLocationChart(charts.location, means, runs, trend, mean, sigma);
   for (const LimitSegment& location : charts.location.segments) {
     LimitSegment s = SpreadSegment(charts.spread.kind, sizes[static_cast<std::size_t>(location.first)], sigma);
     s.first = location.first;
     s.count = location.count;
     charts.spread.segments.push_back(s);
   }
-  charts.spread.signals = PointsBeyondLimits(charts.spread);
+  charts.spread.signalled = PointsBeyondLimits(charts.spread);
   return charts;
 }
 

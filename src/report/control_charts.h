@@ -36,7 +36,7 @@ struct ControlChart {
   ChartKind kind = ChartKind::Individuals;
   std::vector<std::optional<double>> points;
   std::vector<LimitSegment> segments;  // in point order, covering every point
-  std::vector<ChartSignal> signals;    // in point order
+  std::vector<ChartSignal> signalled;  // in point order ("signals" is a keyword of the Qt front end)
 
   // The segment that holds point i (0-based).
   const LimitSegment& SegmentOf(std::size_t i) const;

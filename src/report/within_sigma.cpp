@@ -14,13 +14,11 @@ Subgroup Summarise(std::span<const double> block) {
   Subgroup g;
   g.size = static_cast<int>(block.size());
   double sum = 0;
-  for (double x : block)
-    sum += x;
+  for (double x : block) sum += x;
   g.mean = sum / g.size;
   const auto [smallest, largest] = std::minmax_element(block.begin(), block.end());
   g.range = *largest - *smallest;
-  for (double x : block)
-    g.sumSquares += (x - g.mean) * (x - g.mean);
+  for (double x : block) g.sumSquares += (x - g.mean) * (x - g.mean);
   if (g.size > 1) g.sd = std::sqrt(g.sumSquares / (g.size - 1));
   return g;
 }
@@ -37,8 +35,7 @@ std::optional<double> Pooled(std::span<const Subgroup> subgroups) {
   const int df = SubgroupDf(subgroups);
   if (df == 0) return std::nullopt;
   double sumSquares = 0;
-  for (const Subgroup& g : subgroups)
-    sumSquares += g.sumSquares;
+  for (const Subgroup& g : subgroups) sumSquares += g.sumSquares;
   return std::sqrt(sumSquares / df) / C4(df + 1);
 }
 
@@ -73,9 +70,7 @@ std::optional<double> SBar(std::span<const Subgroup> subgroups) {
 
 std::optional<double> MeanMovingRange(std::span<const double> values) {
   if (values.size() < 2) return std::nullopt;
-  double sum = 0;
-  for (std::size_t i = 1; i < values.size(); ++i)
-    sum += std::fabs(values[i] - values[i - 1]);
+  const double sum = LaneSum(values.size() - 1, [&](std::size_t i) { return std::fabs(values[i + 1] - values[i]); });
   return sum / static_cast<double>(values.size() - 1) / D2(2);
 }
 
@@ -110,8 +105,7 @@ std::vector<double> MovingRanges(std::span<const double> values) {
   std::vector<double> ranges;
   if (values.size() < 2) return ranges;
   ranges.reserve(values.size() - 1);
-  for (std::size_t i = 1; i < values.size(); ++i)
-    ranges.push_back(std::fabs(values[i] - values[i - 1]));
+  for (std::size_t i = 1; i < values.size(); ++i) ranges.push_back(std::fabs(values[i] - values[i - 1]));
   return ranges;
 }
 

@@ -44,6 +44,24 @@ TEST(CliCommandLine, GroupsStepsByTheirArguments) {
   EXPECT_TRUE(ParseCommandLine({"frobnicate"}, other).has_value());
 }
 
+// `subgroups M` takes a method name after it, `report` any word that is not
+// a step: the path of the report page.
+TEST(CliCommandLine, OptionalLastWords) {
+  CliOptions options;
+  ASSERT_FALSE(ParseCommandLine({"subgroups", "5", "rbar", "subgroups", "3", "report", "show", "report", "page.pdf"},
+                                options));
+  ASSERT_EQ(options.steps.size(), 5u);
+  EXPECT_EQ(options.steps[0], (Step{"subgroups", "5", "rbar"}));
+  EXPECT_EQ(options.steps[1], (Step{"subgroups", "3"}));
+  EXPECT_EQ(options.steps[2], (Step{"report"}));
+  EXPECT_EQ(options.steps[4], (Step{"report", "page.pdf"}));
+  CliOptions other;
+  EXPECT_TRUE(ParseCommandLine({"subgroups", "5", "xbar"}, other).has_value());  // not a method, not a step
+  EXPECT_TRUE(ParseCommandLine({"limits", "9.7", "10"}, other).has_value());
+  // Without a page writer plugged in the path cannot be written; the step says so.
+  EXPECT_EQ(RunWords({"report", "page.pdf"}).status, EXIT_MALFORMED);
+}
+
 TEST(CliSession, ExitStatuses) {
   EXPECT_EQ(RunWords({"show"}).status, EXIT_OK);
   EXPECT_EQ(RunWords({"menu", "NoSuchItem"}).status, EXIT_MALFORMED);

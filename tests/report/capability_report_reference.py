@@ -333,6 +333,13 @@ SHIFTING = """10.1 9.8 10.0 10.3 9.9 10.2 9.7 10.0 10.1 9.9 10.6 10.5 10.7 10.4 
 11.9 10.0 10.1 9.9 10.0 10.1 10.0 9.9 10.0 10.1 10.0 9.9 10.0 10.1 10.0
 9.9 10.0 10.1""".split()
 
+# 50 shaft diameters (mm) with a shift in the middle of the run: the file
+# tests/data/files/shaft_diameters.ktd that the command-line cases open.
+SHAFT = """10.061 10.048 9.931 9.903 9.995 10.038 9.993 9.927 9.975 10.072 9.931 10.052 10.026
+10.024 10.038 9.973 9.994 10.090 9.981 9.979 9.930 9.977 10.037 10.062 10.032 10.032 10.029 10.017
+10.050 9.993 10.134 10.077 10.001 10.017 10.071 10.058 10.020 10.042 10.089 10.100 10.122 10.037
+10.099 10.132 10.098 10.088 9.977 10.000 10.009 9.980""".split()
+
 if __name__ == "__main__":
     for method in ("rbar", "pooled", "sbar"):
         case("piston." + method, PISTON, 5, method, "73.95", "74", "74.05", plan=("1.33", "1.0"))
@@ -349,6 +356,8 @@ if __name__ == "__main__":
     for method in ("rbar", "sbar"):
         case("shifting.m3." + method, SHIFTING, 3, method, "9", "10", "11")
     case("shifting.m5.rbar", SHIFTING, 5, "rbar", "9", "10", "11")
+    case("shaft.rbar", SHAFT, 5, "rbar", "9.7", "10", "10.3", plan=("1.33", "1"))
+    case("shaft.mr", SHAFT, 1, "mr", "9.7", "10", "10.3")
     case("empty", [], 1, "mr", "9", "10", "11", plan=("1.33", "1"))
     case("single", ["10.2"], 1, "mr", "9", "10", "11")
     case("equal_values", ["10"] * 6, 1, "mr", "9", "10", "11")

@@ -42,8 +42,7 @@ std::optional<double> ReadNumber(const std::string& word) {
 
 std::vector<std::string> Words(std::istringstream& line) {
   std::vector<std::string> words;
-  for (std::string w; line >> w;)
-    words.push_back(w);
+  for (std::string w; line >> w;) words.push_back(w);
   return words;
 }
 
@@ -53,8 +52,7 @@ ChartSignal ReadSignal(const std::string& word) {
   const auto colon = word.find(':');
   s.point = std::stoi(word.substr(0, colon));
   std::istringstream tests(word.substr(colon + 1));
-  for (std::string t; std::getline(tests, t, ',');)
-    s.tests |= static_cast<TestSet>(1u << (std::stoi(t) - 1));
+  for (std::string t; std::getline(tests, t, ',');) s.tests |= static_cast<TestSet>(1u << (std::stoi(t) - 1));
   return s;
 }
 
@@ -74,8 +72,7 @@ std::vector<ReferenceCase> ReadReferenceCases() {
     if (cases.empty() || key == "end") continue;
     ReferenceCase& c = cases.back();
     if (key == "values") {
-      for (const std::string& w : words)
-        c.values.push_back(*ReadNumber(w));
+      for (const std::string& w : words) c.values.push_back(*ReadNumber(w));
     } else if (key == "settings") {
       c.settings.subgroupSize = std::stoi(words.at(0));
       c.settings.method = *MethodFromName(words.at(1));
@@ -84,12 +81,10 @@ std::vector<ReferenceCase> ReadReferenceCases() {
     } else if (key == "limits") {
       c.limits = {ReadNumber(words.at(0)), ReadNumber(words.at(1)), ReadNumber(words.at(2))};
     } else if (key.ends_with("signals")) {
-      for (const std::string& w : words)
-        c.signals[key].push_back(ReadSignal(w));
+      for (const std::string& w : words) c.signals[key].push_back(ReadSignal(w));
       c.signals[key];  // an empty list is a claim too
     } else {
-      for (const std::string& w : words)
-        c.numbers[key].push_back(ReadNumber(w));
+      for (const std::string& w : words) c.numbers[key].push_back(ReadNumber(w));
     }
   }
   return cases;
@@ -162,7 +157,7 @@ TEST_P(ReferenceReportTest, AgreesWithIndependentComputation) {
   }
   for (const auto& [key, expected] : c.signals) {
     const ControlChart& chart = key.starts_with("location.") ? r.charts.location : r.charts.spread;
-    EXPECT_EQ(expected, chart.signals) << key;
+    EXPECT_EQ(expected, chart.signalled) << key;
   }
 }
 
@@ -213,8 +208,8 @@ TEST(PublishedExample, PistonRingXbarRChart) {
   EXPECT_NEAR(74.014, *xbar.ucl, 0.001);
   EXPECT_NEAR(0.049, *range.ucl, 0.0005);
   EXPECT_EQ(0.0, *range.lcl);
-  EXPECT_TRUE(r.charts.location.signals.empty());
-  EXPECT_TRUE(r.charts.spread.signals.empty());
+  EXPECT_TRUE(r.charts.location.signalled.empty());
+  EXPECT_TRUE(r.charts.spread.signalled.empty());
   // Sigma and Cp the book takes from the rounded R-bar 0.023, 1 % below
   // the exact 0.02324: held to that 1 % and half a unit of the last digit.
   EXPECT_NEAR(0.0099, *r.within.sigma, 0.0099 * 0.0105 + 0.00005);
@@ -232,8 +227,7 @@ TEST(ReportInvariance, ShiftAndScaleOfValuesAndLimits) {
   const ToleranceLimits limits{73.95, 74.0, 74.05};
   const double shift = -74.0, scale = 1000.0;  // deviations from nominal in micrometres
   std::vector<double> moved;
-  for (double x : kPistonRings)
-    moved.push_back((x + shift) * scale);
+  for (double x : kPistonRings) moved.push_back((x + shift) * scale);
   const ToleranceLimits movedLimits{(*limits.LSL + shift) * scale, 0.0, (*limits.USL + shift) * scale};
   const CapabilityReport a = ComputeReport(kPistonRings, limits, settings);
   const CapabilityReport b = ComputeReport(moved, movedLimits, settings);
@@ -248,7 +242,7 @@ TEST(ReportInvariance, ShiftAndScaleOfValuesAndLimits) {
     EXPECT_TRUE(OptionalNear(x.intervals.CpkLower, y.intervals.CpkLower, tolerance));
   }
   EXPECT_TRUE(OptionalNear(a.stabilityRatio, b.stabilityRatio, tolerance));
-  EXPECT_EQ(a.charts.location.signals, b.charts.location.signals);
+  EXPECT_EQ(a.charts.location.signalled, b.charts.location.signalled);
 }
 
 // The report of values in one order is not that of another: the subgroups,
@@ -267,7 +261,7 @@ TEST(ReportInvariance, OrderMattersOnlyWithin) {
   EXPECT_TRUE(RelativelyNear(*a.overall.indices.Cpk, *b.overall.indices.Cpk, 1e-12));
   // Sorted subgroups hold neighbouring values: far less spread within.
   EXPECT_LT(*b.within.sigma, *a.within.sigma / 3);
-  EXPECT_FALSE(b.charts.location.signals.empty());
+  EXPECT_FALSE(b.charts.location.signalled.empty());
 }
 
 }  // namespace

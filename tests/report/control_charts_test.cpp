@@ -71,8 +71,7 @@ TEST_P(SpecialCauseTest, FlagsThePointThatCompletesThePattern) {
   EXPECT_EQ(c.expected, Signals(SpecialCauseTests(c.points, 0.0, sigma, c.points)));
   // The same pattern moved and stretched is the same pattern.
   std::vector<double> moved;
-  for (double x : c.points)
-    moved.push_back(50 + 4 * x);
+  for (double x : c.points) moved.push_back(50 + 4 * x);
   const std::vector<double> wider(c.points.size(), 4.0);
   EXPECT_EQ(c.expected, Signals(SpecialCauseTests(moved, 50.0, wider, moved)));
 }
@@ -87,8 +86,7 @@ std::vector<double> RisingSubgroups(int lastSize) {
   for (int g = 1; g <= 6; ++g) {
     const double mean = g < 6 ? 0.1 * g : 0.55;
     const int size = g < 6 ? 4 : lastSize;
-    for (int i = 0; i < size; ++i)
-      values.push_back(mean + (size == 1 ? 0 : (i % 2 == 0 ? 0.3 : -0.3)));
+    for (int i = 0; i < size; ++i) values.push_back(mean + (size == 1 ? 0 : (i % 2 == 0 ? 0.3 : -0.3)));
   }
   return values;
 }
@@ -98,7 +96,7 @@ TestSet LastPointTests(const std::vector<double>& values) {
   settings.subgroupSize = 4;
   settings.method = WithinMethod::Pooled;
   const CapabilityReport r = ComputeReport(values, {}, settings);
-  const auto& signals = r.charts.location.signals;
+  const auto& signals = r.charts.location.signalled;
   return !signals.empty() && signals.back().point == 6 ? signals.back().tests : TestSet{0};
 }
 
@@ -113,8 +111,7 @@ TEST(SubgroupCharts, SpreadChartUsesTestOneOnly) {
   std::vector<double> values;
   for (int g = 0; g < 12; ++g) {
     const double half = g == 11 ? 3.0 : (g < 10 ? 0.6 : 0.5);
-    for (double d : {-half, half, 0.0})
-      values.push_back(10 + d);
+    for (double d : {-half, half, 0.0}) values.push_back(10 + d);
   }
   ReportSettings settings;
   settings.subgroupSize = 3;
@@ -122,7 +119,7 @@ TEST(SubgroupCharts, SpreadChartUsesTestOneOnly) {
   const CapabilityReport r = ComputeReport(values, {9.0, 10.0, 11.0}, settings);
   EXPECT_EQ(r.charts.spread.kind, ChartKind::Range);
   const std::vector<ChartSignal> expected{{12, T(1)}};
-  EXPECT_EQ(expected, r.charts.spread.signals);
+  EXPECT_EQ(expected, r.charts.spread.signalled);
 }
 
 // I-MR: the moving-range chart has n - 1 points numbered from 1 sharing one

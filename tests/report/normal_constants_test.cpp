@@ -33,7 +33,7 @@ const ConstantsCase kCases[] = {
     {"ten", 10, 0.9726592741215882433583, 3.077505461670345712056, 0.7970506735194112451979},
     {"twentyfive", 25, 0.9896403755857030838917, 3.930629219507113161516, 0.7084407658886550276175},
     {"hundred", 100, 0.9974779760712635107808, 5.015187272883368745034, 0.6051791094878537817059},
-    {"thousand", 1000, 0.999749781101513203211, 0, 0},
+    {"thousand", 1000, 0.999749781101513203211, 6.482871538266881722770, 0.4967351857828871525799},
 };
 
 class NormalConstantsTest : public ::testing::TestWithParam<ConstantsCase> {};
@@ -44,12 +44,8 @@ class NormalConstantsTest : public ::testing::TestWithParam<ConstantsCase> {};
 TEST_P(NormalConstantsTest, AgreeWithIndependentValues) {
   const ConstantsCase& c = GetParam();
   EXPECT_TRUE(RelativelyNear(c.c4, C4(c.j), 1e-13));
-  if (c.d2 != 0) {
-    EXPECT_TRUE(RelativelyNear(c.d2, D2(c.j), 1e-13));
-  }
-  if (c.d3 != 0) {
-    EXPECT_TRUE(RelativelyNear(c.d3, D3(c.j), 1e-13));
-  }
+  EXPECT_TRUE(RelativelyNear(c.d2, D2(c.j), 1e-13));
+  EXPECT_TRUE(RelativelyNear(c.d3, D3(c.j), 1e-13));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, NormalConstantsTest, ::testing::ValuesIn(kCases), test::CaseName{});

@@ -1,0 +1,143 @@
+// The report's JSON: keys and nesting as the command-line contract gives
+// them; every quantity that methods.md leaves undefined is null.
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/json_text.h"
+#include "cli/report_output.h"
+
+namespace ketu {
+
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// An object from keys and the JSON of their values, in the order given.
+std::string Object(const Fields& fields) {
+  std::string out = "{";
+  for (const auto& [key, value] : fields) {
+    if (out.size() > 1) out += ", ";
+    out += JsonString(key) + ": " + value;
+  }
+  return out + "}";
+}
+
+std::string Count(std::optional<int> v) {
+  return v ? std::to_string(*v) : "null";
+}
+std::string Count(std::optional<long long> v) {
+  return v ? std::to_string(*v) : "null";
+}
+
+std::string Pair(const std::optional<Interval>& i) {
+  if (!i) return "null";
+  return "[" + JsonOptional(i->low) + ", " + JsonOptional(i->high) + "]";
+}
+
+std::string PpmJson(const Ppm& p) {
+  return Object({{"below", JsonOptional(p.below)}, {"above", JsonOptional(p.above)}, {"total", JsonOptional(p.total)}});
+}
+
+// One side of the table; `names` are its indices: Cp CPL CPU Cpk or Pp PPL PPU Ppk.
+std::string SideJson(const SigmaResult& s, const std::string (&names)[4], double level) {
+  const CapabilityIndices& c = s.indices;
+  const IndexIntervals& ci = s.intervals;
+  const std::string intervals = Object({{"level", JsonOptional(level)},
+                                        {names[0], Pair(ci.Cp)},
+                                        {names[3], Pair(ci.Cpk)},
+                                        {names[0] + "_lower", JsonOptional(ci.CpLower)},
+                                        {names[3] + "_lower", JsonOptional(ci.CpkLower)}});
+  return Object({{"sigma", JsonOptional(s.sigma)},
+                 {"df", Count(s.df)},
+                 {names[0], JsonOptional(c.Cp)},
+                 {names[1], JsonOptional(c.CPL)},
+                 {names[2], JsonOptional(c.CPU)},
+                 {names[3], JsonOptional(c.Cpk)},
+                 {"ppm", PpmJson(c.ppm)},
+                 {"z_bench", JsonOptional(c.zBench)},
+                 {"ci", intervals}});
+}
+
+const char* KindName(ChartKind kind) {
+  switch (kind) {
+    case ChartKind::XBar: return "xbar";
+    case ChartKind::Individuals: return "i";
+    case ChartKind::Range: return "r";
+    case ChartKind::StdDev: return "s";
+    case ChartKind::MovingRange: return "mr";
+  }
+  return "";
+}
+
+// One entry per point.
+template <class Entry>
+std::string PerPoint(const ControlChart& chart, Entry entry) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < chart.points.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += JsonOptional(entry(i));
+  }
+  return out + "]";
+}
+
+std::string SignalsJson(const ControlChart& chart) {
+  std::string out = "[";
+  for (const ChartSignal& s : chart.signalled) {
+    if (out.size() > 1) out += ", ";
+    std::string tests = "[";
+    for (int t = 1; t <= 8; ++t)
+      if ((s.tests >> (t - 1)) & 1) tests += (tests.size() > 1 ? ", " : "") + std::to_string(t);
+    out += Object({{"point", std::to_string(s.point)}, {"tests", tests + "]"}});
+  }
+  return out + "]";
+}
+
+// `center`: the location chart's one centre (the grand mean), or the spread
+// chart's entry per point, which varies with the subgroup size.
+std::string ChartJson(const ControlChart& chart, const std::string& center) {
+  return Object({{"kind", JsonString(KindName(chart.kind))},
+                 {"points", PerPoint(chart, [&](std::size_t i) { return chart.points[i]; })},
+                 {"center", center},
+                 {"lcl", PerPoint(chart, [&](std::size_t i) { return chart.SegmentOf(i).lcl; })},
+                 {"ucl", PerPoint(chart, [&](std::size_t i) { return chart.SegmentOf(i).ucl; })},
+                 {"signals", SignalsJson(chart)}});
+}
+
+std::string SampleSizeJson(const std::optional<SampleSizeResult>& s) {
+  if (!s) return "null";
+  return Object(
+      {{"planned", JsonOptional(s->plan.plannedCpk)}, {"lower", JsonOptional(s->plan.lowerBound)}, {"n", Count(s->n)}});
+}
+
+}  // namespace
+
+void WriteReportJson(const CapabilityReport& r, std::ostream& out) {
+  static const std::string kWithin[4] = {"Cp", "CPL", "CPU", "Cpk"};
+  static const std::string kOverall[4] = {"Pp", "PPL", "PPU", "Ppk"};
+  const ToleranceLimits& l = r.limits;
+  const ControlChart& spread = r.charts.spread;
+  const std::string spreadCenter = PerPoint(spread, [&](std::size_t i) { return spread.SegmentOf(i).center; });
+  // The sections in the contract's order; the later parts of the report
+  // (distributions, Box-Cox, assumptions) add theirs at the end.
+  const Fields fields{
+      {"column", std::to_string(r.column)},
+      {"n", std::to_string(r.n)},
+      {"mean", JsonOptional(r.mean)},
+      {"limits", Object({{"LSL", JsonOptional(l.LSL)}, {"T", JsonOptional(l.T)}, {"USL", JsonOptional(l.USL)}})},
+      {"subgroups", Object({{"size", std::to_string(r.settings.subgroupSize)},
+                            {"count", std::to_string(r.subgroupCount)},
+                            {"method", JsonString(std::string(MethodName(r.settings.method)))}})},
+      {"within", SideJson(r.within, kWithin, r.settings.confidence)},
+      {"overall", SideJson(r.overall, kOverall, r.settings.confidence)},
+      {"observed_ppm", PpmJson(r.observed)},
+      {"stability_ratio", JsonOptional(r.stabilityRatio)},
+      {"sample_size", SampleSizeJson(r.sampleSize)},
+      {"charts", Object({{"location", ChartJson(r.charts.location, JsonOptional(r.mean))},
+                         {"spread", ChartJson(spread, spreadCenter)}})},
+  };
+  out << Object(fields) << "\n";
+}
+
+}  // namespace ketu

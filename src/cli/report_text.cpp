@@ -1,0 +1,67 @@
+// The report as a readable text: the summary, the within/overall table in
+// aligned columns and the control charts' lines and signals, in the
+// session's language.
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include "cli/report_output.h"
+#include "report/report_table.h"
+#include "report/report_texts.h"
+
+namespace ketu {
+
+namespace {
+
+// Characters, not bytes: the labels carry diacritics and Greek letters.
+std::size_t Width(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+std::string Padded(const std::string& text, std::size_t width) {
+  const std::size_t w = Width(text);
+  return text + std::string(w < width ? width - w : 0, ' ');
+}
+
+void WriteChart(const ControlChart& chart, Language language, std::ostream& out) {
+  const auto tr = [language](const Text& t) { return language == Language::English ? t.en : t.cs; };
+  out << tr(report_text::ChartTitles[static_cast<int>(chart.kind)]) << " (" << chart.points.size() << ")";
+  if (!chart.segments.empty()) {
+    const LimitSegment& s = chart.segments.front();
+    out << ": CL " << FormatReportNumber(s.center) << ", LCL " << FormatReportNumber(s.lcl) << ", UCL "
+        << FormatReportNumber(s.ucl);
+  }
+  out << "\n  " << tr(report_text::Signals) << ": " << SignalsText(chart, language) << "\n";
+}
+
+}  // namespace
+
+void WriteReportText(const CapabilityReport& r, Language language, std::ostream& out) {
+  const auto tr = [language](const Text& t) { return language == Language::English ? t.en : t.cs; };
+  out << tr(report_text::Title) << "\n";
+  const std::vector<ReportLine> lines = SummaryLines(r, language);
+  std::size_t width = 0;
+  for (const ReportLine& line : lines) width = std::max(width, Width(line.label));
+  for (const ReportLine& line : lines) out << Padded(line.label, width) << "  " << line.value << "\n";
+
+  const std::vector<ReportTableRow> rows = CapabilityRows(r, language);
+  std::size_t labels = 0, within = Width(tr(report_text::Within));
+  for (const ReportTableRow& row : rows) {
+    labels = std::max(labels, Width(row.label));
+    within = std::max(within, Width(row.within));
+  }
+  const auto tableLine = [&](const std::string& label, const std::string& w, const std::string& o) {
+    std::string line = Padded(label, labels) + "  " + Padded(w, within) + "  " + o;
+    line.erase(line.find_last_not_of(' ') + 1);
+    out << line << "\n";
+  };
+  out << "\n";
+  tableLine("", tr(report_text::Within), tr(report_text::Overall));
+  for (const ReportTableRow& row : rows) tableLine(row.label, row.within, row.overall);
+
+  out << "\n";
+  WriteChart(r.charts.location, language, out);
+  WriteChart(r.charts.spread, language, out);
+}
+
+}  // namespace ketu

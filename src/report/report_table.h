@@ -1,0 +1,41 @@
+// The capability report as lines of text: the within/overall table and the
+// summary beside it, as the report window shows them and ketu-cli's text
+// form prints them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/registry.h"
+#include "report/capability_report.h"
+
+namespace ketu {
+
+// Six significant digits, a decimal point whatever the locale; empty when
+// the quantity is absent.
+std::string FormatReportNumber(std::optional<double> v);
+std::string FormatReportInterval(const std::optional<Interval>& interval);
+
+struct ReportTableRow {
+  std::string label, within, overall;
+};
+
+// Sigma, degrees of freedom, the indices, expected ppm, Z.bench, intervals
+// and lower bounds: the within column holds Cp.., the overall one Pp...
+std::vector<ReportTableRow> CapabilityRows(const CapabilityReport& r, Language language);
+
+struct ReportLine {
+  std::string label, value;
+};
+
+// Column, count, mean, limits, subgroups, observed ppm, stability ratio and
+// sample size.
+std::vector<ReportLine> SummaryLines(const CapabilityReport& r, Language language);
+
+// "point 7: tests 1, 5; point 9: tests 2" or "none".
+std::string SignalsText(const ControlChart& chart, Language language);
+// "1, 5": the tests of one signal.
+std::string TestNumbers(TestSet tests);
+
+}  // namespace ketu
