@@ -10,6 +10,14 @@
 #include "report/capability_report.h"
 #include "stats/random.h"
 
+#ifdef KETU_HAVE_RENDER
+#include <QImage>
+#include <QPainter>
+
+#include "graphs/qpainter_canvas_qt.h"
+#include "graphs/report_graphs.h"
+#endif
+
 namespace ketu::bench {
 
 namespace {
@@ -40,12 +48,44 @@ void ReportBench(benchmark::State& state, int subgroupSize, WithinMethod method)
   }
 }
 
+#ifdef KETU_HAVE_RENDER
+// What the report window repaints after a change: the report computed
+// afresh and its three graphs drawn at the window's usual sizes (the
+// histogram 420 x 420, each chart 1180 x 230), I-MR of 1000 values, which
+// has the most points to draw. The tables' few dozen texts are left out.
+// (The benchmarks' main has made the GUI application that text needs.)
+void RepaintBench(benchmark::State& state) {
+  const std::vector<double> values = ReportValues();
+  const ToleranceLimits limits{9.7, 10.0, 10.3};
+  const ReportSettings settings;
+  QImage histogram(420, 420, QImage::Format_RGB32), chart(1180, 230, QImage::Format_RGB32);
+  for (auto _ : state) {
+    const CapabilityReport r = ComputeReport(values, limits, settings);
+    {
+      QPainterCanvas canvas(histogram);
+      CapabilityHistogramGraph(
+          canvas, {0, 0, 420, 420},
+          {values, r.mean, r.within.sigma, r.overall.sigma, r.limits, "Histogram", "within", "overall"});
+    }
+    for (const ControlChart* c : {&r.charts.location, &r.charts.spread}) {
+      QPainterCanvas canvas(chart);
+      ControlChartGraph(canvas, {0, 0, 1180, 230}, *c, "chart", "X");
+    }
+    benchmark::DoNotOptimize(histogram.bits());
+    benchmark::DoNotOptimize(chart.bits());
+  }
+}
+BENCHMARK(RepaintBench)->Name("ReportBench/WindowRepaint/1000");
+KETU_BENCH_GOAL("report window repaint (graphs), I-MR", "ReportBench/WindowRepaint/1000", 5000);
+#endif
+
 }  // namespace
 
-BENCHMARK_CAPTURE(ReportBench, XbarS / 1000, 5, WithinMethod::Pooled);
-BENCHMARK_CAPTURE(ReportBench, XbarR / 1000, 5, WithinMethod::RBar);
-BENCHMARK_CAPTURE(ReportBench, IMR / 1000, 1, WithinMethod::MovingRange);
-BENCHMARK_CAPTURE(ReportBench, IMRmedian / 1000, 1, WithinMethod::MovingRangeMedian);
+// Named by hand: a name like XbarS/1000 inside the macro would be laid out as a division.
+BENCHMARK_CAPTURE(ReportBench, xbar_s, 5, WithinMethod::Pooled)->Name("ReportBench/XbarS/1000");
+BENCHMARK_CAPTURE(ReportBench, xbar_r, 5, WithinMethod::RBar)->Name("ReportBench/XbarR/1000");
+BENCHMARK_CAPTURE(ReportBench, imr, 1, WithinMethod::MovingRange)->Name("ReportBench/IMR/1000");
+BENCHMARK_CAPTURE(ReportBench, imr_median, 1, WithinMethod::MovingRangeMedian)->Name("ReportBench/IMRmedian/1000");
 
 KETU_BENCH_GOAL("capability report, subgroups of 5 (pooled)", "ReportBench/XbarS/1000", 40);
 KETU_BENCH_GOAL("capability report, subgroups of 5 (R-bar)", "ReportBench/XbarR/1000", 40);

@@ -24,6 +24,8 @@ const std::vector<RelabelledCaption>& RelabelledCaptions() {
       {"ExportCsv", "Export data as &CSV  ...", "&Exportovat data do CSV  ..."},
       {"RecentFiles", "&Recent files", "Na&posledy otevřené"},
       {"RecentFilesNone", "(none)", "(žádné)"},
+      {"Report1", "&Report", "&Zpráva"},
+      {"ReportCapability", "&Capability report  ...", "Zpráva o &způsobilosti  ..."},
       {"Exit", "&Exit", "&Konec"},
       {"UniTest", "&Tests", "&Testy"},
       {"TestStabilityProcesu", "&Process stability", "Stabilita &procesu"},

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "ui/help_viewer.h"
 #include "ui/matrix_view.h"
 #include "ui/print_preview.h"
+#include "ui/report_window.h"
 
 namespace ketu {
 
@@ -269,6 +271,7 @@ void MainWindow::BuildMenu() {
         {"MultiMCpm"},
         {"MultiOdlehleHodnoty"},
         {"VektoryCpmCpk"}}},
+      {"Report1", {{"ReportCapability"}}},
       {"Options1", {{"PocetCifer"}, {"Jazyk1"}}},
       {"Help1", {{"AktualniVypocet"}}},
   };
@@ -283,6 +286,7 @@ void MainWindow::BuildMenu() {
   }
   actions_["Zpet1"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   actions_["Znovu1"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  actions_["ReportCapability"]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
 }
 
 void MainWindow::AddMenuNodes(QMenu* menu, const std::vector<MenuNode>& nodes) {
@@ -315,6 +319,7 @@ void MainWindow::CreateAuxiliaryWindows() {
   graph_ = std::make_unique<GraphWindow>(app_);
   digits_ = std::make_unique<DigitsDialog>(app_);
   matrix_ = std::make_unique<MatrixView>(app_);
+  report_ = std::make_unique<ReportWindow>(app_, [this](const std::function<void()>& operation) { Do(operation); });
   auto closed = [this] { AuxiliaryClosed(); };
   connect(preview_.get(), &PrintPreview::closed, this, closed);
   connect(graph_.get(), &GraphWindow::closed, this, closed);
@@ -426,6 +431,7 @@ void MainWindow::MenuItemChosen(const std::string& name) {
   if (name == "Zpet1") return Do([this] { app_.Undo(); });
   if (name == "Znovu1") return Do([this] { app_.Redo(); });
   if (name == "Print1") return ShowPrintPreview();
+  if (name == "ReportCapability") return ShowReportWindow();
   if (name == "Exit") {
     close();
     return;
@@ -462,6 +468,13 @@ void MainWindow::ShowMatrixView() {
 }
 
 void MainWindow::ShowPrintPreview() { ShowAuxiliary(preview_.get()); }
+
+void MainWindow::ShowReportWindow() {
+  report_->Refresh();
+  report_->show();
+  report_->raise();
+  report_->activateWindow();
+}
 
 void MainWindow::ShowDigitsDialog() { ShowAuxiliary(digits_.get()); }
 
@@ -517,6 +530,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   SaveSettings();
   // Closing the main window ends the program, whatever else is open.
   help_->close();
+  report_->close();
   event->accept();
   QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
@@ -541,6 +555,9 @@ void MainWindow::Render() {
   digits_->Relabel();
   RenderRecentFiles();
   matrix_->SetHintsVisible(app_.view.hintsVisible);
+  // Every action here may change what the report shows: a value, the
+  // column, the language.
+  if (report_->isVisible()) report_->Refresh();
   rendering_ = false;
 }
 

@@ -33,6 +33,7 @@ class GraphWindow;
 class HelpViewer;
 class MatrixView;
 class PrintPreview;
+class ReportWindow;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -61,6 +62,7 @@ class MainWindow : public QMainWindow {
   PrintPreview& Preview() { return *preview_; }
   DigitsDialog& Digits() { return *digits_; }
   HelpViewer& Help() { return *help_; }
+  ReportWindow& Report() { return *report_; }
   QAction* MenuAction(const std::string& name) const;
 
   // The buttons and menu items that open auxiliary windows.
@@ -68,6 +70,8 @@ class MainWindow : public QMainWindow {
   void ShowMatrixView();
   void ShowPrintPreview();
   void ShowDigitsDialog();
+  // The capability report stays open beside the main window.
+  void ShowReportWindow();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -153,6 +157,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<GraphWindow> graph_;
   std::unique_ptr<DigitsDialog> digits_;
   std::unique_ptr<MatrixView> matrix_;
+  std::unique_ptr<ReportWindow> report_;
 
   QStringList recentFiles_;
   QSettings* settings_ = nullptr;

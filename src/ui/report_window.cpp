@@ -1,0 +1,320 @@
+#include "ui/report_window.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <charconv>
+
+#include "core/app.h"
+#include "graphs/qpainter_canvas_qt.h"
+#include "print/page_painter_qt.h"
+#include "report/report_table.h"
+#include "report/report_texts.h"
+
+namespace ketu {
+
+namespace {
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// A number as the user would type it again: the shortest text that reads
+// back the same double; absent is empty.
+std::string EditText(std::optional<double> v) {
+  if (!v) return {};
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *v);
+  return ec == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+std::string FieldText(const QLineEdit* edit) {
+  return edit->text().toStdString();
+}
+
+QLineEdit* NumberField(const char* name, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setPlaceholderText(QStringLiteral("-"));
+  edit->setMinimumWidth(60);
+  return edit;
+}
+
+QTableWidget* Table(const char* name, int columns, QWidget* parent) {
+  auto* table = new QTableWidget(0, columns, parent);
+  table->setObjectName(name);
+  table->verticalHeader()->hide();
+  table->verticalHeader()->setDefaultSectionSize(18);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionMode(QAbstractItemView::NoSelection);
+  table->setFocusPolicy(Qt::NoFocus);
+  table->setWordWrap(false);
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table->horizontalHeader()->setStretchLastSection(true);
+  return table;
+}
+
+void SetCell(QTableWidget* table, int row, int column, const std::string& text) {
+  QTableWidgetItem* item = table->item(row, column);
+  if (item == nullptr) {
+    item = new QTableWidgetItem;
+    table->setItem(row, column, item);
+  }
+  if (column > 0 && table->columnCount() == 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  item->setText(Q(text));
+}
+
+// The centre line's name on each kind of chart.
+const char* CenterName(ChartKind kind) {
+  switch (kind) {
+    case ChartKind::XBar: return "X̿";
+    case ChartKind::Individuals: return "X̄";
+    case ChartKind::Range: return "R̄";
+    case ChartKind::StdDev: return "s̄";
+    case ChartKind::MovingRange: return "MR̄";
+  }
+  return "";
+}
+
+}  // namespace
+
+ReportGraphView::ReportGraphView(const char* name, Draw draw, QWidget* parent)
+    : QWidget(parent), draw_(std::move(draw)) {
+  setObjectName(name);
+  setMinimumSize(320, 170);
+}
+
+void ReportGraphView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QPainterCanvas canvas(painter, width(), height());
+  draw_(canvas, {0, 0, width(), height()});
+}
+
+ReportWindow::ReportWindow(App& app, Perform perform) : QWidget(nullptr, Qt::Window), app_(app), perform_(perform) {
+  setObjectName("ReportWindow");
+  setFont(KetuFont(12));
+  BuildSettings();
+  BuildResults();
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(settings_, 0);
+  auto* tables = new QVBoxLayout;
+  tables->addWidget(table_, 0);
+  tables->addWidget(summary_, 0);
+  tables->addStretch(1);
+  top->addLayout(tables, 0);
+  top->addWidget(histogram_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top, 0);
+  layout->addWidget(location_, 1);
+  layout->addWidget(spread_, 1);
+  resize(1200, 920);
+  Connect();
+}
+
+void ReportWindow::BuildSettings() {
+  settings_ = new QGroupBox(this);
+  settings_->setObjectName("Settings");
+  size_ = new QSpinBox(settings_);
+  size_->setObjectName("SubgroupSize");
+  method_ = new QComboBox(settings_);
+  method_->setObjectName("WithinMethod");
+  method_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  lsl_ = NumberField("LSL", settings_);
+  target_ = NumberField("T", settings_);
+  usl_ = NumberField("USL", settings_);
+  confidence_ = NumberField("Confidence", settings_);
+  planned_ = NumberField("PlannedCpk", settings_);
+  bound_ = NumberField("RequiredBound", settings_);
+
+  auto* limits = new QHBoxLayout;
+  for (QLineEdit* edit : {lsl_, target_, usl_}) {
+    auto* column = new QVBoxLayout;
+    auto* name = new QLabel(edit->objectName(), settings_);
+    name->setAlignment(Qt::AlignHCenter);
+    column->addWidget(name);
+    column->addWidget(edit);
+    limits->addLayout(column);
+  }
+  const auto label = [this](const char* name) {
+    auto* l = new QLabel(settings_);
+    l->setObjectName(name);
+    return l;
+  };
+  sizeLabel_ = label("SubgroupSizeLabel");
+  methodLabel_ = label("WithinMethodLabel");
+  limitsLabel_ = label("LimitsLabel");
+  confidenceLabel_ = label("ConfidenceLabel");
+  plannedLabel_ = label("PlannedCpkLabel");
+  boundLabel_ = label("RequiredBoundLabel");
+  auto* form = new QVBoxLayout(settings_);
+  for (auto [caption, field] : {std::pair<QLabel*, QWidget*>{sizeLabel_, size_}, {methodLabel_, method_}}) {
+    form->addWidget(caption);
+    form->addWidget(field);
+  }
+  form->addWidget(limitsLabel_);
+  form->addLayout(limits);
+  for (auto [caption, field] : {std::pair<QLabel*, QWidget*>{confidenceLabel_, confidence_},
+                                {plannedLabel_, planned_},
+                                {boundLabel_, bound_}}) {
+    form->addWidget(caption);
+    form->addWidget(field);
+  }
+  form->addStretch(1);
+  settings_->setFixedWidth(270);
+}
+
+void ReportWindow::BuildResults() {
+  summary_ = Table("Summary", 2, this);
+  summary_->horizontalHeader()->hide();
+  table_ = Table("Results", 3, this);
+  for (QTableWidget* t : {summary_, table_}) t->setMinimumWidth(470);
+  histogram_ = new ReportGraphView(
+      "Histogram",
+      [this](Canvas& canvas, const GraphArea& area) {
+        const bool english = app_.language == Language::English;
+        const auto tr = [english](const Text& t) { return english ? t.en : t.cs; };
+        const std::span<const double> values(app_.col.X.data() + 1,
+                                             static_cast<std::size_t>(std::clamp(report_.n, 0, MAX_VALUES)));
+        CapabilityHistogramGraph(
+            canvas, area,
+            {values, report_.mean, report_.within.sigma, report_.overall.sigma, report_.limits,
+             tr(report_text::Histogram), tr(report_text::WithinCurve), tr(report_text::OverallCurve)});
+      },
+      this);
+  const auto chart = [this](const char* name, const ControlChart& (*which)(const CapabilityReport&)) {
+    return new ReportGraphView(
+        name,
+        [this, which](Canvas& canvas, const GraphArea& area) {
+          const ControlChart& c = which(report_);
+          const Text& title = report_text::ChartTitles[static_cast<int>(c.kind)];
+          ControlChartGraph(canvas, area, c, app_.Tr(title), CenterName(c.kind));
+        },
+        this);
+  };
+  location_ =
+      chart("LocationChart", [](const CapabilityReport& r) -> const ControlChart& { return r.charts.location; });
+  spread_ = chart("SpreadChart", [](const CapabilityReport& r) -> const ControlChart& { return r.charts.spread; });
+}
+
+void ReportWindow::Connect() {
+  connect(size_, &QSpinBox::valueChanged, this,
+          [this](int size) { Apply([this, size] { app_.SetReportSubgroups(std::to_string(size), std::string()); }); });
+  connect(method_, &QComboBox::activated, this, [this](int index) {
+    const std::string method = method_->itemData(index).toString().toStdString();
+    Apply([this, method] { app_.SetReportSubgroups(std::to_string(size_->value()), method); });
+  });
+  for (QLineEdit* edit : {lsl_, target_, usl_})
+    connect(edit, &QLineEdit::editingFinished, this, [this] { LimitsEdited(); });
+  connect(confidence_, &QLineEdit::editingFinished, this, [this] {
+    if (FieldText(confidence_) == shownConfidence_) return;
+    const std::string level = FieldText(confidence_);
+    Apply([this, level] { app_.SetReportConfidence(level); });
+  });
+  for (QLineEdit* edit : {planned_, bound_}) connect(edit, &QLineEdit::editingFinished, this, [this] { PlanEdited(); });
+}
+
+void ReportWindow::LimitsEdited() {
+  const std::string lsl = FieldText(lsl_), target = FieldText(target_), usl = FieldText(usl_);
+  if (lsl + "|" + target + "|" + usl == shownLimits_) return;
+  Apply([this, lsl, target, usl] { app_.SetReportLimits(lsl, target, usl); });
+}
+
+// A plan needs both numbers: while only one is typed, the other is still to come.
+void ReportWindow::PlanEdited() {
+  const std::string planned = FieldText(planned_), bound = FieldText(bound_);
+  if (planned + "|" + bound == shownPlan_ || planned.empty() != bound.empty()) return;
+  Apply([this, planned, bound] { app_.SetReportPlan(planned, bound); });
+}
+
+// A message box the operation shows takes the focus from a field, which
+// would report the same edit again: one operation at a time.
+void ReportWindow::Apply(const std::function<void()>& operation) {
+  if (rendering_ || applying_) return;
+  applying_ = true;
+  perform_(operation);
+  applying_ = false;
+}
+
+void ReportWindow::Refresh() {
+  rendering_ = true;
+  report_ = app_.Report();
+  RenderTexts();
+  RenderSettings();
+  RenderResults();
+  histogram_->update();
+  location_->update();
+  spread_->update();
+  rendering_ = false;
+}
+
+void ReportWindow::RenderTexts() {
+  const auto tr = [this](const Text& text) { return Q(app_.Tr(text)); };
+  setWindowTitle(QStringLiteral("Ketu: ") + tr(report_text::Title));
+  settings_->setTitle(tr(report_text::Settings));
+  sizeLabel_->setText(tr(report_text::SubgroupSize));
+  methodLabel_->setText(tr(report_text::WithinMethod));
+  limitsLabel_->setText(tr(report_text::Limits));
+  confidenceLabel_->setText(tr(report_text::Confidence));
+  plannedLabel_->setText(tr(report_text::PlannedCpk));
+  boundLabel_->setText(tr(report_text::RequiredBound));
+  table_->setHorizontalHeaderLabels({QString(), tr(report_text::Within), tr(report_text::Overall)});
+}
+
+void ReportWindow::RenderSettings() {
+  const ReportSettings& s = app_.report;
+  const QSignalBlocker blockSize(size_), blockMethod(method_);
+  size_->setRange(1, std::max(1, app_.col.count));
+  size_->setValue(s.subgroupSize);
+  size_->setEnabled(app_.col.count > 0);
+  method_->clear();
+  for (WithinMethod m : kWithinMethods) {
+    if (!MethodFitsSize(m, s.subgroupSize)) continue;
+    method_->addItem(Q(app_.Tr(report_text::MethodNames[static_cast<int>(m)])),
+                     QString::fromUtf8(MethodName(m).data(), static_cast<int>(MethodName(m).size())));
+    if (m == s.method) method_->setCurrentIndex(method_->count() - 1);
+  }
+  const ToleranceLimits limits = app_.ReportLimits();
+  lsl_->setText(Q(EditText(limits.LSL)));
+  target_->setText(Q(EditText(limits.T)));
+  usl_->setText(Q(EditText(limits.USL)));
+  shownLimits_ = FieldText(lsl_) + "|" + FieldText(target_) + "|" + FieldText(usl_);
+  confidence_->setText(Q(EditText(s.confidence)));
+  shownConfidence_ = FieldText(confidence_);
+  planned_->setText(s.plan ? Q(EditText(s.plan->plannedCpk)) : QString());
+  bound_->setText(s.plan ? Q(EditText(s.plan->lowerBound)) : QString());
+  shownPlan_ = FieldText(planned_) + "|" + FieldText(bound_);
+}
+
+void ReportWindow::RenderResults() {
+  const std::vector<ReportLine> lines = SummaryLines(report_, app_.language);
+  summary_->setRowCount(static_cast<int>(lines.size()));
+  for (int r = 0; r < summary_->rowCount(); ++r) {
+    SetCell(summary_, r, 0, lines[static_cast<std::size_t>(r)].label);
+    SetCell(summary_, r, 1, lines[static_cast<std::size_t>(r)].value);
+  }
+  // Both tables show every row: no scrolling to find a number.
+  summary_->setFixedHeight(summary_->rowCount() * summary_->verticalHeader()->defaultSectionSize() + 4);
+  const std::vector<ReportTableRow> rows = CapabilityRows(report_, app_.language);
+  table_->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < table_->rowCount(); ++r) {
+    const ReportTableRow& row = rows[static_cast<std::size_t>(r)];
+    SetCell(table_, r, 0, row.label);
+    SetCell(table_, r, 1, row.within);
+    SetCell(table_, r, 2, row.overall);
+  }
+  table_->setFixedHeight(table_->rowCount() * table_->verticalHeader()->defaultSectionSize() +
+                         table_->horizontalHeader()->height() + 4);
+}
+
+}  // namespace ketu

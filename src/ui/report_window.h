@@ -1,0 +1,92 @@
+// The capability report window: its settings, the within/overall table, the
+// histogram and the control charts of the active column. Every change goes
+// to the model through one operation; the window then shows the report the
+// model computes. It stays open beside the main window, which refreshes it
+// after every action there.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "graphs/report_graphs.h"
+#include "report/capability_report.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTableWidget;
+
+namespace ketu {
+
+class App;
+class Canvas;
+
+// A widget that draws one of the report's graphs over its whole area.
+class ReportGraphView : public QWidget {
+ public:
+  using Draw = std::function<void(Canvas&, const GraphArea&)>;
+  ReportGraphView(const char* name, Draw draw, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Draw draw_;
+};
+
+class ReportWindow : public QWidget {
+ public:
+  // `perform` runs a model operation the way the main window runs its own
+  // (and repaints both windows afterwards).
+  using Perform = std::function<void(const std::function<void()>&)>;
+  ReportWindow(App& app, Perform perform);
+
+  // Shows the model's current settings and report.
+  void Refresh();
+  const CapabilityReport& Shown() const { return report_; }
+
+ private:
+  void BuildSettings();
+  void BuildResults();
+  void Connect();
+  void RenderTexts();
+  void RenderSettings();
+  void RenderResults();
+  void Apply(const std::function<void()>& operation);
+  void LimitsEdited();
+  void PlanEdited();
+
+  App& app_;
+  Perform perform_;
+  CapabilityReport report_;
+  bool rendering_ = false;
+  bool applying_ = false;
+  // The texts the fields showed, so that leaving a field unchanged does nothing.
+  std::string shownLimits_, shownConfidence_, shownPlan_;
+
+  QGroupBox* settings_ = nullptr;
+  QLabel* sizeLabel_ = nullptr;
+  QLabel* methodLabel_ = nullptr;
+  QLabel* limitsLabel_ = nullptr;
+  QLabel* confidenceLabel_ = nullptr;
+  QLabel* plannedLabel_ = nullptr;
+  QLabel* boundLabel_ = nullptr;
+  QSpinBox* size_ = nullptr;
+  QComboBox* method_ = nullptr;
+  QLineEdit* lsl_ = nullptr;
+  QLineEdit* target_ = nullptr;
+  QLineEdit* usl_ = nullptr;
+  QLineEdit* confidence_ = nullptr;
+  QLineEdit* planned_ = nullptr;
+  QLineEdit* bound_ = nullptr;
+  QTableWidget* summary_ = nullptr;
+  QTableWidget* table_ = nullptr;
+  ReportGraphView* histogram_ = nullptr;
+  ReportGraphView* location_ = nullptr;
+  ReportGraphView* spread_ = nullptr;
+};
+
+}  // namespace ketu

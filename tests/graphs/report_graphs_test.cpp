@@ -1,0 +1,148 @@
+// The report's graphs on the recording canvas: what lies where and in which
+// colour, and that nothing leaves the rectangle a graph is given (a page
+// places several side by side).
+#include "graphs/report_graphs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "graphs/recording_canvas.h"
+#include "report/capability_report.h"
+
+namespace ketu {
+namespace {
+
+using testing::DrawOp;
+using testing::OpKind;
+using testing::RecordingCanvas;
+
+constexpr GraphArea kArea{100, 50, 700, 300};
+
+bool Inside(const DrawOp& op, const GraphArea& a) {
+  const auto in = [&](int x, int y) { return x >= a.left && x <= a.right && y >= a.top && y <= a.bottom; };
+  return in(op.x1, op.y1) && in(op.x2, op.y2);
+}
+
+void ExpectAllInside(const RecordingCanvas& canvas, const GraphArea& area) {
+  for (const DrawOp& op : canvas.ops) EXPECT_TRUE(Inside(op, area)) << "op at " << op.x1 << "," << op.y1;
+}
+
+// Values with an upward step at point 9 (tests 1 and 5 there) around 10.
+CapabilityReport ShiftedReport() {
+  std::vector<double> v{10.0, 10.1, 9.9, 10.0, 10.05, 9.95, 10.0, 10.1, 11.0, 10.0, 9.9, 10.05};
+  return ComputeReport(v, {9.0, 10.0, 11.0}, ReportSettings{});
+}
+
+TEST(ControlChartGraph, LinesPointsAndSignals) {
+  const CapabilityReport r = ShiftedReport();
+  const ControlChart& chart = r.charts.location;
+  ASSERT_FALSE(chart.signalled.empty());
+  RecordingCanvas canvas(800, 400);
+  ControlChartGraph(canvas, kArea, chart, "I chart", "X");
+  ExpectAllInside(canvas, kArea);
+  EXPECT_TRUE(canvas.HasText("I chart"));
+
+  // The centre and both limits: one horizontal line each across the points.
+  int centre = 0, limits = 0;
+  for (const DrawOp& op : canvas.Lines()) {
+    if (op.y1 != op.y2 || op.x2 - op.x1 < 400) continue;
+    centre += op.colour == report_colour::Center;
+    limits += op.colour == report_colour::Limits;
+  }
+  EXPECT_EQ(centre, 1);
+  EXPECT_EQ(limits, 2);
+
+  // Every point a marker; the signalled one red, with its tests above it.
+  int markers = 0, red = 0;
+  for (const DrawOp& op : canvas.Of(OpKind::Ellipse)) {
+    ++markers;
+    red += op.brush.colour == report_colour::Signal;
+  }
+  EXPECT_EQ(markers, static_cast<int>(chart.points.size() + chart.signalled.size()));
+  EXPECT_EQ(red, static_cast<int>(chart.signalled.size()));
+  const DrawOp tests = canvas.Text("1");
+  ASSERT_EQ(tests.kind, OpKind::Text);
+  EXPECT_EQ(tests.colour, report_colour::Signal);
+  // The lines' values at the right of the plot.
+  const auto labelled = [&](const std::string& prefix) {
+    return std::any_of(canvas.ops.begin(), canvas.ops.end(),
+                       [&](const DrawOp& op) { return op.kind == OpKind::Text && op.text.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_TRUE(labelled("UCL="));
+  EXPECT_TRUE(labelled("X="));
+  EXPECT_TRUE(labelled("LCL="));
+}
+
+// The last subgroup is smaller: its limits are a step of their own.
+TEST(ControlChartGraph, LimitsStepWhereTheSubgroupSizeChanges) {
+  std::vector<double> v;
+  for (int i = 0; i < 22; ++i) v.push_back(10 + 0.1 * ((i * 7) % 5) - 0.2);
+  ReportSettings settings;
+  settings.subgroupSize = 5;
+  settings.method = WithinMethod::RBar;
+  const CapabilityReport r = ComputeReport(v, {}, settings);
+  ASSERT_EQ(r.charts.location.segments.size(), 2u);
+  RecordingCanvas canvas(800, 400);
+  ControlChartGraph(canvas, kArea, r.charts.location, "", "X");
+  std::vector<int> upperLimitRows;
+  for (const DrawOp& op : canvas.Lines())
+    if (op.colour == report_colour::Limits && op.y1 == op.y2) upperLimitRows.push_back(op.y1);
+  ASSERT_EQ(upperLimitRows.size(), 4u);             // LCL and UCL of each segment
+  EXPECT_NE(upperLimitRows[1], upperLimitRows[3]);  // wider limits for 2 values than for 5
+}
+
+TEST(ControlChartGraph, NothingToPlot) {
+  const CapabilityReport r = ComputeReport({}, {}, ReportSettings{});
+  RecordingCanvas canvas(800, 400);
+  ControlChartGraph(canvas, kArea, r.charts.location, "title", "X");
+  EXPECT_TRUE(canvas.HasText("title"));
+  EXPECT_TRUE(canvas.Lines().empty());
+  // A rectangle too small for a plot draws its frame and title only.
+  RecordingCanvas tiny(800, 400);
+  ControlChartGraph(tiny, {0, 0, 60, 30}, ShiftedReport().charts.location, "t", "X");
+  EXPECT_TRUE(tiny.Lines().empty());
+}
+
+TEST(CapabilityHistogramGraph, CurvesBarsAndLimits) {
+  const std::vector<double> v{9.8, 10.1, 10.0, 9.9, 10.3, 10.0, 10.2, 9.7, 10.0, 10.1, 9.9, 10.0};
+  ReportSettings settings;
+  const CapabilityReport r = ComputeReport(v, {9.5, 10.0, 10.6}, settings);
+  CapabilityHistogramInput in{v, r.mean, r.within.sigma, r.overall.sigma, r.limits, "Histogram", "within", "overall"};
+  RecordingCanvas canvas(800, 400);
+  CapabilityHistogramGraph(canvas, kArea, in);
+  ExpectAllInside(canvas, kArea);
+
+  std::vector<DrawOp> within, overall;
+  for (const DrawOp& op : canvas.Lines()) {
+    const bool legend = op.y1 < kArea.top + 30;  // the samples above the plot
+    if (op.pen.width != 2 || legend) continue;
+    if (op.colour == report_colour::Within) within.push_back(op);
+    if (op.colour == report_colour::Overall) overall.push_back(op);
+  }
+  // The overall curve is one unbroken line, the within curve has gaps.
+  ASSERT_GT(overall.size(), 100u);
+  for (std::size_t i = 1; i < overall.size(); ++i) EXPECT_EQ(overall[i].x1, overall[i - 1].x2);
+  ASSERT_GT(within.size(), 20u);
+  int gaps = 0;
+  for (std::size_t i = 1; i < within.size(); ++i) gaps += within[i].x1 != within[i - 1].x2;
+  EXPECT_GT(gaps, 5);
+
+  EXPECT_FALSE(canvas.Of(OpKind::Rectangle).empty());
+  for (const char* name : {"LSL", "USL", "T", "within", "overall"}) EXPECT_TRUE(canvas.HasText(name)) << name;
+  const DrawOp lsl = canvas.Text("LSL"), usl = canvas.Text("USL");
+  EXPECT_LT(lsl.x1, usl.x1);
+}
+
+TEST(CapabilityHistogramGraph, WithoutValuesOnlyTheFrame) {
+  CapabilityHistogramInput in;
+  in.title = "Histogram";
+  RecordingCanvas canvas(800, 400);
+  CapabilityHistogramGraph(canvas, kArea, in);
+  EXPECT_TRUE(canvas.Lines().empty());
+  EXPECT_TRUE(canvas.HasText("Histogram"));
+}
+
+}  // namespace
+}  // namespace ketu

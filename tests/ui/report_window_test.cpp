@@ -1,0 +1,161 @@
+// The capability report window's binding to the model: the menu command
+// opens it, its fields reach the model's operations, a bad entry shows the
+// model's message and is taken back, and an edit in the main window
+// refreshes it. The numbers themselves are tested on the model. With
+// KETU_SCREENSHOT_DIR set, the window is saved there in both languages.
+#include "ui/report_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include "core/app.h"
+#include "ui/main_window.h"
+
+using namespace ketu;
+
+namespace {
+
+template <typename T>
+T* Find(QWidget& window, const char* name) {
+  T* widget = window.findChild<T*>(QString::fromUtf8(name));
+  if (widget == nullptr) qFatal("no control %s", name);
+  return widget;
+}
+
+// The text of the results table at the row whose label starts with `label`.
+QString Cell(QWidget& window, const QString& label, int column) {
+  auto* table = Find<QTableWidget>(window, "Results");
+  for (int r = 0; r < table->rowCount(); ++r)
+    if (table->item(r, 0)->text().startsWith(label)) return table->item(r, column)->text();
+  return "(no row " + label + ")";
+}
+
+void TypeInto(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Accepts the next message box and keeps its text.
+void AcceptNextBox(QString& shown) {
+  QTimer::singleShot(0, [&shown] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->accept();
+    }
+  });
+}
+
+void SaveShot(QWidget& widget, const QString& name) {
+  const QString dir = qEnvironmentVariable("KETU_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) widget.grab().save(QDir(dir).filePath(name + ".png"));
+}
+
+}  // namespace
+
+class ReportWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    main_ = std::make_unique<MainWindow>(42, QDir::tempPath().toStdString());
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    QAction* command = main_->MenuAction("ReportCapability");
+    QVERIFY(command != nullptr);
+    QCOMPARE(command->text(), QString("&Zpráva o způsobilosti  ..."));
+    QCOMPARE(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    command->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(&main_->Report()));
+  }
+  void cleanup() { main_.reset(); }
+
+  void opensWithTheActiveColumnsReport() {
+    ReportWindow& report = main_->Report();
+    QCOMPARE(report.windowTitle(), QString("Ketu: Zpráva o způsobilosti"));
+    // The built-in column: single values, the mean moving range.
+    QCOMPARE(Find<QSpinBox>(report, "SubgroupSize")->value(), 1);
+    QCOMPARE(Find<QLineEdit>(report, "LSL")->text(), QString("110"));
+    QCOMPARE(Find<QLineEdit>(report, "USL")->text(), QString("240"));
+    QCOMPARE(Cell(report, "Stupně volnosti", 1), QString("24"));
+    QCOMPARE(Cell(report, "Cpk / Ppk", 2), QString("1.13862"));
+    // The main window stays usable beside it.
+    QVERIFY(main_->isEnabled());
+    SaveShot(report, "report_window_cs");
+  }
+
+  void subgroupsAndMethodReachTheModel() {
+    ReportWindow& report = main_->Report();
+    Find<QSpinBox>(report, "SubgroupSize")->setValue(5);
+    QCOMPARE(main_->Model().report.subgroupSize, 5);
+    QCOMPARE(main_->Model().report.method, WithinMethod::Pooled);
+    auto* method = Find<QComboBox>(report, "WithinMethod");
+    QCOMPARE(method->count(), 3);  // pooled, rbar, sbar
+    const int rbar = method->findData(QString("rbar"));
+    method->setCurrentIndex(rbar);
+    emit method->activated(rbar);
+    QCOMPARE(main_->Model().report.method, WithinMethod::RBar);
+    QCOMPARE(Cell(report, "Stupně volnosti", 1), QString("20"));
+    QCOMPARE(report.Shown().charts.spread.kind, ChartKind::Range);
+  }
+
+  void limitsConfidenceAndPlanAsTyped() {
+    ReportWindow& report = main_->Report();
+    TypeInto(Find<QLineEdit>(report, "LSL"), "120");
+    QCOMPARE(*main_->Model().ReportLimits().LSL, 120.0);
+    TypeInto(Find<QLineEdit>(report, "T"), "");  // no target
+    QVERIFY(!main_->Model().ReportLimits().T);
+    TypeInto(Find<QLineEdit>(report, "Confidence"), "0,9");
+    QCOMPARE(main_->Model().report.confidence, 0.9);
+    QVERIFY(Cell(report, "90 % interval Cpk", 0).size() > 0);
+    // One number of a plan waits for the other.
+    TypeInto(Find<QLineEdit>(report, "PlannedCpk"), "1.33");
+    QVERIFY(!main_->Model().report.plan);
+    TypeInto(Find<QLineEdit>(report, "RequiredBound"), "1");
+    QVERIFY(main_->Model().report.plan.has_value());
+  }
+
+  void badLimitsShowTheMessageAndAreTakenBack() {
+    ReportWindow& report = main_->Report();
+    QString shown;
+    AcceptNextBox(shown);
+    TypeInto(Find<QLineEdit>(report, "LSL"), "250");
+    QCOMPARE(shown, QString("Dolní mez LSL musí být menší než horní mez USL."));
+    QCOMPARE(Find<QLineEdit>(report, "LSL")->text(), QString("110"));
+    QCOMPARE(*main_->Model().ReportLimits().LSL, 110.0);
+  }
+
+  void anEditInTheMainWindowRefreshesTheReport() {
+    ReportWindow& report = main_->Report();
+    auto* edit3 = Find<QLineEdit>(*main_, "Edit3");
+    edit3->setText("300");
+    QTest::keyClick(edit3, Qt::Key_Return);
+    QCOMPARE(report.Shown().n, 26);
+    QCOMPARE(Find<QSpinBox>(report, "SubgroupSize")->maximum(), 26);
+  }
+
+  void followsTheLanguage() {
+    main_->MenuAction("Jazyk1")->trigger();
+    ReportWindow& report = main_->Report();
+    QCOMPARE(report.windowTitle(), QString("Ketu: Capability report"));
+    QCOMPARE(main_->MenuAction("ReportCapability")->text(), QString("&Capability report  ..."));
+    QVERIFY(Cell(report, "Degrees of freedom", 1) == "24");
+    Find<QSpinBox>(report, "SubgroupSize")->setValue(5);
+    SaveShot(report, "report_window_en");
+  }
+
+ private:
+  std::unique_ptr<MainWindow> main_;
+};
+
+QTEST_MAIN(ReportWindowTest)
+#include "report_window_test.moc"
