@@ -124,6 +124,7 @@ bool App::SetReportLimits(const std::string& lslText, const std::string& targetT
     ShowError(*fault);
     return false;
   }
+  RecordUndoStep();  // the column's limits are data: Undo brings the old ones back
   StoreReportLimits({lsl.value, target.value, usl.value});
   RefreshMainWindow(current);
   return true;

@@ -163,6 +163,23 @@ TEST_F(ReportCommandsTest, LimitsLiveWithTheColumn) {
   EXPECT_TRUE(ui.errors.empty());
 }
 
+// The limits are data: a change is one undo step, and the target's absence
+// comes back with it. The other settings are no data and leave no step.
+TEST_F(ReportCommandsTest, LimitsAreUndoneLikeOtherData) {
+  ASSERT_TRUE(app.SetReportLimits("150", "-", "220"));
+  ASSERT_TRUE(app.SetReportSubgroups("5", "rbar"));
+  app.Undo();
+  const ToleranceLimits l = app.ReportLimits();
+  EXPECT_EQ(*l.LSL, 110);
+  EXPECT_EQ(*l.T, 170);
+  EXPECT_EQ(*l.USL, 240);
+  EXPECT_EQ(app.report.subgroupSize, 5);
+  app.Redo();
+  EXPECT_EQ(*app.ReportLimits().LSL, 150);
+  EXPECT_FALSE(app.ReportLimits().T);
+  EXPECT_TRUE(app.DataChanged());
+}
+
 // An absent limit is stored as the views keep a missing one; an absent
 // target as the middle of the limits, absent for the report until a target
 // is typed in a view.

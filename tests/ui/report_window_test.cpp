@@ -72,7 +72,7 @@ class ReportWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
     QAction* command = main_->MenuAction("ReportCapability");
     QVERIFY(command != nullptr);
-    QCOMPARE(command->text(), QString("&Zpráva o způsobilosti  ..."));
+    QCOMPARE(command->text(), QString("Zpráva o &způsobilosti  ..."));
     QCOMPARE(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
     command->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(&main_->Report()));
