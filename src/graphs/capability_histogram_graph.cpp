@@ -14,15 +14,9 @@ namespace ketu {
 
 namespace {
 
-constexpr int kSideMargin = 10, kTopMargin = 38, kBottomMargin = 17;
-constexpr int kTextHeight = 13;
-constexpr int kCharWidth = 6;
+constexpr int kSideMargin = 10;
 // A dashed curve: this many pixels of its length drawn, as many left out.
 constexpr double kDash = 6;
-
-int TextWidth(const std::string& text) {
-  return kCharWidth * static_cast<int>(text.size());
-}
 
 struct Scale {
   double xmin, xmax, ymin, ymax;
@@ -51,18 +45,18 @@ void DrawLimit(Canvas& canvas, const Scale& s, double value, const std::string& 
   canvas.SetPen(colour, style);
   DrawSegment(canvas, x, f.top, x, f.bottom);
   canvas.SetFontColour(colour);
-  canvas.TextOut(x + 3, f.top + 2 + textRow * kTextHeight, name);
+  canvas.TextOut(x + 3, f.top + 2 + textRow * canvas.TextHeight(), name);
 }
 
 // A line sample and its caption for each curve, in the top right corner.
 void DrawLegend(Canvas& canvas, const GraphArea& area, const CapabilityHistogramInput& in) {
-  const int width = std::max(TextWidth(in.overallCaption), TextWidth(in.withinCaption)) + 34;
+  const int width = std::max(canvas.TextWidth(in.overallCaption), canvas.TextWidth(in.withinCaption)) + 34;
   const int x = area.right - width - 6;
   int y = area.top + 4;
   for (const auto& [caption, colour, dashed] : {std::tuple{in.overallCaption, report_colour::Overall, false},
                                                 std::tuple{in.withinCaption, report_colour::Within, true}}) {
     canvas.SetPen(colour, PenStyle::Solid, 2);
-    const int mid = y + kTextHeight / 2;
+    const int mid = y + canvas.TextHeight() / 2;
     if (dashed) {
       DrawSegment(canvas, x, mid, x + 8, mid);
       DrawSegment(canvas, x + 14, mid, x + 22, mid);
@@ -71,7 +65,7 @@ void DrawLegend(Canvas& canvas, const GraphArea& area, const CapabilityHistogram
     }
     canvas.SetFontColour(colour::WindowText);
     canvas.TextOut(x + 28, y, caption);
-    y += kTextHeight + 2;
+    y += canvas.TextHeight() + 2;
   }
 }
 
@@ -84,8 +78,9 @@ void CapabilityHistogramGraph(Canvas& canvas, const GraphArea& area, const Capab
   canvas.SetFontColour(colour::WindowText);
   canvas.SetBrush(colour::White, BrushStyle::Clear);
   canvas.TextOut(area.left + 6, area.top + 3, in.title);
-  const GraphFrame frame{area.left + kSideMargin, area.right - kSideMargin, area.top + kTopMargin,
-                         area.bottom - kBottomMargin};
+  // The title and the legend's two lines above the plot, the axis ends below.
+  const GraphFrame frame{area.left + kSideMargin, area.right - kSideMargin, area.top + 2 * canvas.TextHeight() + 12,
+                         area.bottom - canvas.TextHeight() - 4};
   if (!in.mean || in.values.empty() || frame.right - frame.left < 20 || frame.bottom - frame.top < 20) return;
   DrawLegend(canvas, area, in);
 
@@ -144,7 +139,7 @@ void CapabilityHistogramGraph(Canvas& canvas, const GraphArea& area, const Capab
   canvas.SetFontColour(colour::WindowText);
   const std::string low = FormatReportNumber(s.xmin), high = FormatReportNumber(s.xmax);
   canvas.TextOut(frame.left, frame.bottom + 2, low);
-  canvas.TextOut(frame.right - TextWidth(high), frame.bottom + 2, high);
+  canvas.TextOut(frame.right - canvas.TextWidth(high), frame.bottom + 2, high);
   canvas.frame = saved;
 }
 

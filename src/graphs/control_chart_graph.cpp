@@ -1,6 +1,7 @@
 // A control chart of the capability report, drawn into a rectangle.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "graphs/primitives.h"
@@ -10,17 +11,6 @@
 namespace ketu {
 
 namespace {
-
-// Room around the plot: value labels on the left, the lines' values on the
-// right, the title above and the point numbers below (pixels of the
-// canvas's 11-pixel font).
-constexpr int kLeftMargin = 56, kRightMargin = 92, kTopMargin = 20, kBottomMargin = 17;
-constexpr int kTextHeight = 13;
-constexpr int kCharWidth = 6;
-
-int TextWidth(const std::string& text) {
-  return kCharWidth * static_cast<int>(text.size());
-}
 
 struct Range {
   double low = 0, high = 0;
@@ -106,35 +96,40 @@ void DrawSignals(Canvas& canvas, const Scale& s, const ControlChart& chart) {
     canvas.Ellipse(x - 3, y - 3, x + 4, y + 4);
     const std::string tests = TestNumbers(signal.tests);
     // Above the point, or below it when it lies near the top.
-    const int ty = y - kTextHeight - 4 >= canvas.frame.top ? y - kTextHeight - 4 : y + 5;
+    const int ty = y - canvas.TextHeight() - 4 >= canvas.frame.top ? y - canvas.TextHeight() - 4 : y + 5;
     canvas.SetBrush(colour::White, BrushStyle::Clear);
-    canvas.TextOut(x - TextWidth(tests) / 2, ty, tests);
+    canvas.TextOut(x - canvas.TextWidth(tests) / 2, ty, tests);
   }
   canvas.SetFontColour(colour::WindowText);
 }
 
 // The last segment's lines with their values, right of the plot; labels
 // that would overlap move apart.
-void DrawLineValues(Canvas& canvas, const Scale& s, const ControlChart& chart, const std::string& centerName) {
-  if (chart.segments.empty()) return;
+struct LineLabel {
+  std::optional<double> value;
+  std::string text;
+  Colour colour;
+};
+
+std::vector<LineLabel> LineLabels(const ControlChart& chart, const std::string& centerName) {
+  if (chart.segments.empty()) return {};
   const LimitSegment& last = chart.segments.back();
-  struct Label {
-    std::optional<double> value;
-    std::string name;
-    Colour colour;
-    int y = 0;
-  };
-  std::vector<Label> labels{{last.ucl, "UCL", report_colour::Limits},
-                            {last.center, centerName, report_colour::Center},
-                            {last.lcl, "LCL", report_colour::Limits}};
-  int previousBottom = canvas.frame.top - kTextHeight;
+  std::vector<LineLabel> labels;
+  for (const auto& [value, name, colour] : {std::tuple{last.ucl, std::string("UCL"), report_colour::Limits},
+                                            std::tuple{last.center, centerName, report_colour::Center},
+                                            std::tuple{last.lcl, std::string("LCL"), report_colour::Limits}})
+    if (value) labels.push_back({value, name + "=" + FormatReportNumber(value), colour});
+  return labels;
+}
+
+void DrawLineValues(Canvas& canvas, const Scale& s, const std::vector<LineLabel>& labels) {
+  int previousBottom = canvas.frame.top - canvas.TextHeight();
   canvas.SetBrush(colour::White, BrushStyle::Clear);
-  for (Label& label : labels) {
-    if (!label.value) continue;
-    label.y = std::max(s.Y(canvas, *label.value) - kTextHeight / 2, previousBottom);
-    previousBottom = label.y + kTextHeight;
+  for (const LineLabel& label : labels) {
+    const int y = std::max(s.Y(canvas, *label.value) - canvas.TextHeight() / 2, previousBottom);
+    previousBottom = y + canvas.TextHeight();
     canvas.SetFontColour(label.colour);
-    canvas.TextOut(canvas.frame.right + 5, label.y, label.name + "=" + FormatReportNumber(label.value));
+    canvas.TextOut(canvas.frame.right + 5, y, label.text);
   }
   canvas.SetFontColour(colour::WindowText);
 }
@@ -148,21 +143,27 @@ double NiceStep(double span, int parts) {
   return 10 * power;
 }
 
-// Round values with short ticks on the left edge, and point numbers at a
-// round step below the plot.
-void DrawAxisValues(Canvas& canvas, const Scale& s, std::size_t pointCount) {
+// Round values for the left edge, about one per 40 pixels of height.
+std::vector<double> Ticks(const Scale& s, int height) {
+  std::vector<double> ticks;
+  const double step = NiceStep(s.ymax - s.ymin, std::max(1, height / 40));
+  if (!(step > 0) || !std::isfinite(step)) return ticks;
+  for (double v = std::ceil(s.ymin / step) * step; v <= s.ymax && ticks.size() < 50; v += step)
+    ticks.push_back(std::fabs(v) < step / 1e6 ? 0.0 : v);  // no -0 or 1e-17 from the sum
+  return ticks;
+}
+
+// The round values with short ticks on the left edge, and point numbers at
+// a round step below the plot.
+void DrawAxisValues(Canvas& canvas, const Scale& s, const std::vector<double>& ticks, std::size_t pointCount) {
   const GraphFrame& f = canvas.frame;
   canvas.SetBrush(colour::White, BrushStyle::Clear);
   canvas.SetPen(report_colour::Frame, PenStyle::Solid);
-  const double step = NiceStep(s.ymax - s.ymin, std::max(1, (f.bottom - f.top) / 40));
-  if (step > 0 && std::isfinite(step)) {
-    for (double v = std::ceil(s.ymin / step) * step; v <= s.ymax; v += step) {
-      const double shown = std::fabs(v) < step / 1e6 ? 0.0 : v;  // no -0 or 1e-17 from the sum
-      const int y = s.Y(canvas, shown);
-      DrawSegment(canvas, f.left - 4, y, f.left, y);
-      const std::string text = FormatReportNumber(shown);
-      canvas.TextOut(f.left - 6 - TextWidth(text), y - kTextHeight / 2, text);
-    }
+  for (double v : ticks) {
+    const int y = s.Y(canvas, v);
+    DrawSegment(canvas, f.left - 4, y, f.left, y);
+    const std::string text = FormatReportNumber(v);
+    canvas.TextOut(f.left - 6 - canvas.TextWidth(text), y - canvas.TextHeight() / 2, text);
   }
   const int room = std::max(1, (f.right - f.left) / 40);
   std::size_t every = 1;
@@ -172,7 +173,7 @@ void DrawAxisValues(Canvas& canvas, const Scale& s, std::size_t pointCount) {
   }
   for (std::size_t p = every == 1 ? 1 : every; p <= pointCount; p += every) {
     const std::string text = std::to_string(p);
-    canvas.TextOut(s.X(canvas, static_cast<double>(p)) - TextWidth(text) / 2, f.bottom + 2, text);
+    canvas.TextOut(s.X(canvas, static_cast<double>(p)) - canvas.TextWidth(text) / 2, f.bottom + 2, text);
   }
 }
 
@@ -188,11 +189,19 @@ void ControlChartGraph(Canvas& canvas, const GraphArea& area, const ControlChart
   canvas.TextOut(area.left + 6, area.top + 3, title);
 
   const Range range = ValueRange(chart);
-  const GraphFrame frame{area.left + kLeftMargin, area.right - kRightMargin, area.top + kTopMargin,
-                         area.bottom - kBottomMargin};
-  if (!range.any || frame.right - frame.left < 20 || frame.bottom - frame.top < 20) return;
+  if (!range.any) return;
   Scale s{0.5, static_cast<double>(chart.points.size()) + 0.5, range.low, range.high};
   WidenRange(s.ymin, s.ymax, 1);
+  // Room around the plot: the title above, the point numbers below, the
+  // round values on the left and the lines' values on the right.
+  const int top = area.top + canvas.TextHeight() + 6, bottom = area.bottom - canvas.TextHeight() - 4;
+  const std::vector<double> ticks = Ticks(s, bottom - top);
+  const std::vector<LineLabel> labels = LineLabels(chart, centerName);
+  int left = 0, right = 0;
+  for (double v : ticks) left = std::max(left, canvas.TextWidth(FormatReportNumber(v)));
+  for (const LineLabel& label : labels) right = std::max(right, canvas.TextWidth(label.text));
+  const GraphFrame frame{area.left + left + 12, area.right - right - 10, top, bottom};
+  if (frame.right - frame.left < 20 || frame.bottom - frame.top < 20) return;
   const GraphFrame saved = canvas.frame;
   canvas.frame = frame;
   canvas.SetPen(report_colour::Frame, PenStyle::Solid);
@@ -200,8 +209,8 @@ void ControlChartGraph(Canvas& canvas, const GraphArea& area, const ControlChart
   DrawLines(canvas, s, chart);
   DrawPoints(canvas, s, chart);
   DrawSignals(canvas, s, chart);
-  DrawLineValues(canvas, s, chart, centerName);
-  DrawAxisValues(canvas, s, chart.points.size());
+  DrawLineValues(canvas, s, labels);
+  DrawAxisValues(canvas, s, ticks, chart.points.size());
   canvas.frame = saved;
 }
 

@@ -55,7 +55,7 @@ AssumptionRow ControlChartRow(const ControlChart& location) {
                       std::all_of(location.segments.begin(), location.segments.end(),
                                   [](const LimitSegment& s) { return s.center && s.lcl && s.ucl; });
   if (!limits || location.points.empty()) return Row(AssumptionTest::ControlChart, NO_VALUE, NO_VALUE, false, false);
-  const auto signalled = static_cast<double>(std::count_if(location.signals.begin(), location.signals.end(),
+  const auto signalled = static_cast<double>(std::count_if(location.signalled.begin(), location.signalled.end(),
                                                            [](const ChartSignal& s) { return s.tests != 0; }));
   return Row(AssumptionTest::ControlChart, signalled, 0, true, signalled == 0);
 }

@@ -147,7 +147,7 @@ TEST(ReportAssumptionCardControlChart, CountsSignalledPoints) {
   EXPECT_EQ(BuildAssumptionCard({}, {}, chart).Of(AssumptionTest::ControlChart).verdict, Verdict::Pass);
   EXPECT_EQ(BuildAssumptionCard({}, {}, chart).Of(AssumptionTest::ControlChart).statistic, 0.0);
 
-  chart.signals = {{3, 0b1}, {4, 0b10001}};
+  chart.signalled = {{3, 0b1}, {4, 0b10001}};
   const AssumptionRow signalled = BuildAssumptionCard({}, {}, chart).Of(AssumptionTest::ControlChart);
   EXPECT_EQ(signalled.verdict, Verdict::Fail);
   EXPECT_EQ(signalled.statistic, 2.0);
@@ -164,10 +164,10 @@ TEST(ReportAssumptionCardControlChart, ReadsTheReportsChart) {
   std::vector<double> values = NormalLike(30, 10, 0.1, 21);
   for (int i = 20; i < 30; ++i) values[i] += 2;
   const CapabilityReport r = ComputeReport(values, {9.0, 10.0, 13.0}, ReportSettings{});
-  ASSERT_FALSE(r.charts.location.signals.empty());
+  ASSERT_FALSE(r.charts.location.signalled.empty());
   const AssumptionRow row = BuildAssumptionCard(values, {}, r.charts.location).Of(AssumptionTest::ControlChart);
   EXPECT_EQ(row.verdict, Verdict::Fail);
-  EXPECT_EQ(row.statistic, static_cast<double>(r.charts.location.signals.size()));
+  EXPECT_EQ(row.statistic, static_cast<double>(r.charts.location.signalled.size()));
 }
 
 // ----- the method comparison -----
