@@ -440,6 +440,8 @@ const std::map<std::string, int>& StepArity() {
       {"open", 1},     {"save", 0},      {"save-as", 1},     {"new-xi", 0},      {"new-all", 0},
       {"column", 1},   {"select", 1},    {"edit-mode", 1},   {"value", 1},       {"delete", 0},
       {"show", 0},     {"graph", 1},     {"print-table", 1}, {"print-graph", 1}, {"time", 1},
+      {"import", 1},   {"paste", 1},     {"paste-matrix", 2}, {"export", 1},     {"copy", 0},
+      {"undo", 0},     {"redo", 0},
       {"subgroups", 1}, {"limits", 3},   {"confidence", 1},  {"plan", 2},        {"report", 0},
   };
   return arity;

@@ -57,13 +57,21 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 }
 
 // The text as UTF-8 without a byte-order mark; nullopt when it is no text.
+// A NUL is refused in every encoding: a name holding one would be cut short
+// by the native file and refused when the exported CSV is read again.
 std::optional<std::string> DecodedText(std::string_view bytes) {
   auto startsWith = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-  if (startsWith("\xFF\xFE")) return Utf16ToUtf8(bytes.substr(2), false);
-  if (startsWith("\xFE\xFF")) return Utf16ToUtf8(bytes.substr(2), true);
-  if (startsWith("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
-  return std::string(bytes);
+  std::optional<std::string> text;
+  if (startsWith("\xFF\xFE")) {
+    text = Utf16ToUtf8(bytes.substr(2), false);
+  } else if (startsWith("\xFE\xFF")) {
+    text = Utf16ToUtf8(bytes.substr(2), true);
+  } else {
+    if (startsWith("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    text = std::string(bytes);
+  }
+  if (text && text->find('\0') != std::string::npos) return std::nullopt;
+  return text;
 }
 
 // ----- fields -----

@@ -143,6 +143,8 @@ const Refused kRefused[] = {
     {"empty_text", "", Problem::NoValues},
     {"only_blank_lines", "\r\n\r\n", Problem::NoValues},
     {"nul_bytes", std::string("1\0002\n", 4), Problem::NotText},
+    // A UTF-16 NUL would become a NUL byte in a name that no export reads back.
+    {"utf16_nul_in_a_name", std::string("\xFF\xFE" "a\0\0\0\n\0" "1\0\n\0", 12), Problem::NotText},
     {"label_column_holds_a_value", ";a\nLSL;1\nT;2\nUSL;3\n7;4\n", Problem::NotALimitsLabel, 5, 1, "7"},
     {"limits_row_twice", ";a\nLSL;1\nDMT;1\nT;2\nUSL;3\n;4\n", Problem::LimitsRowTwice, 3, 1, "DMT"},
     {"limits_row_missing", ";a\nLSL;1\nUSL;3\n;4\n", Problem::LimitsRowMissing, 0, 0, "T"},
