@@ -207,6 +207,12 @@ void ReportWindow::BuildResults() {
   spread_ = chart("SpreadChart", [](const CapabilityReport& r) -> const ControlChart& { return r.charts.spread; });
 }
 
+// Closing the window as QWidget's destructor does takes the focus from a
+// field, whose editingFinished would then reach this half-destroyed window.
+ReportWindow::~ReportWindow() {
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->disconnect(this);
+}
+
 void ReportWindow::Connect() {
   connect(size_, &QSpinBox::valueChanged, this,
           [this](int size) { Apply([this, size] { app_.SetReportSubgroups(std::to_string(size), std::string()); }); });

@@ -43,6 +43,7 @@ class ReportWindow : public QWidget {
   // (and repaints both windows afterwards).
   using Perform = std::function<void(const std::function<void()>&)>;
   ReportWindow(App& app, Perform perform);
+  ~ReportWindow() override;
 
   // Shows the model's current settings and report.
   void Refresh();
