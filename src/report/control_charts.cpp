@@ -1,8 +1,11 @@
 #include "report/control_charts.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "report/normal_constants.h"
 
@@ -14,32 +17,106 @@ constexpr TestSet Test(int t) {
   return static_cast<TestSet>(1u << (t - 1));
 }
 
-// The tests run on every point of every refresh, so they keep what they
-// need as they go: the length of the current run of each property the runs
-// test, and the last few marks beyond 1 and 2 sigma for the windows.
+// The tests run on every point of every refresh. Each reads a few marks of
+// the points (the side of the centre, the zone lines beyond, the step from
+// the point before) over a window of at most fifteen, so the points go in
+// blocks of 64, each mark a bit per point of one word, and each test is a
+// few word operations on a block and the end of the one before. Making the
+// marks is most of the work: the points are compared with the lines two at
+// a time, in the lanes of a vector (GCC's and Clang's vector extension).
 
-// The length of the current run of points with a property.
-struct Run {
-  int length = 0;
-  void Push(bool has) { length = has ? length + 1 : 0; }
-};
+using Word = std::uint64_t;
+constexpr int kWordBits = 64;
 
-// The last 32 marks of a property, newest in bit 0.
-class Marks {
- public:
-  void Push(bool has) { bits_ = (bits_ << 1) | static_cast<std::uint32_t>(has); }
-  int CountOfLast(int k) const {
-    int count = 0;
-    for (int i = 0; i < k; ++i) count += static_cast<int>((bits_ >> i) & 1u);
-    return count;
+// Beyond a line is strictly beyond it: a point on the line is not.
+enum Mark { kAbove, kBelow, kUp1, kDown1, kUp2, kDown2, kUp3, kDown3, kInside, kRising, kFalling, kMarkCount };
+using Marks = std::array<Word, kMarkCount>;  // bit j: point j of the block
+
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = Word __attribute__((vector_size(16)));
+
+// Values i and i + 1; the last value twice at the end.
+Pair PairAt(std::span<const double> v, std::size_t i) {
+  if (i + 1 >= v.size()) return Pair{v[i], v[i]};
+  Pair pair;
+  std::memcpy(&pair, &v[i], sizeof pair);
+  return pair;
+}
+
+// The marks of the up to 64 points from `first` on.
+Marks BlockMarks(std::span<const double> points, double center, std::span<const double> pointSigma,
+                 std::span<const double> trend, std::size_t first) {
+  const std::size_t count = std::min<std::size_t>(kWordBits, points.size() - first);
+  std::array<PairBits, kMarkCount> lanes{};
+  const Pair c = {center, center};
+  PairBits bit = {1, 2};
+  for (std::size_t j = 0; j < count; j += 2, bit <<= 2) {
+    const std::size_t i = first + j;
+    const Pair x = PairAt(points, i), s = PairAt(pointSigma, i);
+    // The first point has no step before it.
+    const Pair change = PairAt(trend, i) - (i > 0 ? PairAt(trend, i - 1) : Pair{trend[0], trend[0]});
+    const auto mark = [&](Mark m, auto has) { lanes[m] |= reinterpret_cast<PairBits>(has) & bit; };
+    mark(kAbove, x > c);
+    mark(kBelow, x < c);
+    mark(kUp1, x > c + s);
+    mark(kDown1, x < c - s);
+    mark(kUp2, x > c + 2 * s);
+    mark(kDown2, x < c - 2 * s);
+    mark(kUp3, x > c + 3 * s);
+    mark(kDown3, x < c - 3 * s);
+    mark(kInside, (x > c - s) & (x < c + s));
+    mark(kRising, change > 0);
+    mark(kFalling, change < 0);
   }
+  const Word valid = count == kWordBits ? ~Word{0} : (Word{1} << count) - 1;
+  Marks marks;
+  for (int m = 0; m < kMarkCount; ++m) marks[m] = (lanes[m][0] | lanes[m][1]) & valid;
+  return marks;
+}
 
- private:
-  std::uint32_t bits_ = 0;
-};
+// The mark of the point k before each point of the block (0 < k < 64).
+Word Before(Word block, Word previous, int k) {
+  return (block << k) | (previous >> (kWordBits - k));
+}
 
-TestSet If(bool condition, int t) {
-  return static_cast<TestSet>(condition << (t - 1));
+// The points that end a run of k or more marked points.
+Word RunOf(int k, Word block, Word previous) {
+  Word run = block;
+  for (int i = 1; i < k; ++i) run &= Before(block, previous, i);
+  return run;
+}
+
+// The steps that reverse the step before.
+Word Reversals(const Marks& block, const Marks& previous) {
+  return (block[kRising] & Before(block[kFalling], previous[kFalling], 1)) |
+         (block[kFalling] & Before(block[kRising], previous[kRising], 1));
+}
+
+// Word t - 1: the points of the block that test t flags, given the marks of
+// the block before (none before the first).
+std::array<Word, 8> BlockTests(const Marks& b, const Marks& p) {
+  // Tests 5 and 6 need the point itself beyond the line, and enough of the
+  // window ending at it beyond the same line on the same side.
+  const auto twoOfThree = [](Word x, Word px) { return x & (Before(x, px, 1) | Before(x, px, 2)); };
+  const auto fourOfFive = [](Word x, Word px) {
+    const Word b1 = Before(x, px, 1), b2 = Before(x, px, 2), b3 = Before(x, px, 3), b4 = Before(x, px, 4);
+    return x & ((b1 & b2 & (b3 | b4)) | (b3 & b4 & (b1 | b2)));
+  };
+  // Test 4 reads only the block before's last reversals, which its own
+  // marks decide.
+  const Word previousReversals = Reversals(p, Marks{});
+  return {
+      b[kUp3] | b[kDown3],
+      RunOf(9, b[kAbove], p[kAbove]) | RunOf(9, b[kBelow], p[kBelow]),
+      RunOf(5, b[kRising], p[kRising]) | RunOf(5, b[kFalling], p[kFalling]),  // six points, five steps
+      // Fourteen points alternating: thirteen steps, each after the first
+      // reversing the one before.
+      RunOf(12, Reversals(b, p), previousReversals),
+      twoOfThree(b[kUp2], p[kUp2]) | twoOfThree(b[kDown2], p[kDown2]),
+      fourOfFive(b[kUp1], p[kUp1]) | fourOfFive(b[kDown1], p[kDown1]),
+      RunOf(15, b[kInside], p[kInside]),
+      RunOf(8, b[kUp1] | b[kDown1], p[kUp1] | p[kDown1]),  // sides may mix
+  };
 }
 
 std::vector<ChartSignal> SignalsOf(const std::vector<TestSet>& tests) {
@@ -176,45 +253,13 @@ const LimitSegment& ControlChart::SegmentOf(std::size_t i) const {
 std::vector<TestSet> SpecialCauseTests(std::span<const double> points, double center,
                                        std::span<const double> pointSigma, std::span<const double> trend) {
   std::vector<TestSet> tests(points.size(), 0);
-  Run above, below, rising, falling, alternating, inside, outside;
-  Marks above1, below1, above2, below2;
-  int previousStep = 0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const double x = points[i], s = pointSigma[i];
-    // Beyond a zone line is strictly beyond it: a point on the line is not.
-    const bool up1 = x > center + s, down1 = x < center - s;
-    const bool up2 = x > center + 2 * s, down2 = x < center - 2 * s;
-    above1.Push(up1);
-    below1.Push(down1);
-    above2.Push(up2);
-    below2.Push(down2);
-    above.Push(x > center);
-    below.Push(x < center);
-    inside.Push(x > center - s && x < center + s);
-    outside.Push(up1 || down1);  // sides may mix
-    // The first point has no step before it.
-    const double change = i > 0 ? trend[i] - trend[i - 1] : 0.0;
-    const int step = (change > 0) - (change < 0);
-    rising.Push(step > 0);
-    falling.Push(step < 0);
-    // A step that reverses the one before continues the alternation; any
-    // other rise or fall starts a new one.
-    alternating.length = step == 0 ? 0 : (step == -previousStep ? alternating.length + 1 : 1);
-    previousStep = step;
-
-    TestSet t = If(above.length >= 9 || below.length >= 9, 2) |
-                If(rising.length >= 5 || falling.length >= 5, 3) |  // six points, five steps
-                If(alternating.length >= 13, 4) |                   // fourteen points
-                If(inside.length >= 15, 7) | If(outside.length >= 8, 8);
-    // Tests 1, 5 and 6 need the point itself beyond 1 sigma; for 5 and 6 so
-    // must enough of the window ending at it be, on the same side.
-    if (up1 || down1) {
-      const Marks& beyond1 = up1 ? above1 : below1;
-      const Marks& beyond2 = up1 ? above2 : below2;
-      t |= If(x > center + 3 * s || x < center - 3 * s, 1) | If((up2 || down2) && beyond2.CountOfLast(3) >= 2, 5) |
-           If(beyond1.CountOfLast(5) >= 4, 6);
-    }
-    tests[i] = t;
+  Marks previous{};
+  for (std::size_t first = 0; first < points.size(); first += kWordBits) {
+    const Marks block = BlockMarks(points, center, pointSigma, trend, first);
+    const std::array<Word, 8> flagged = BlockTests(block, previous);
+    for (int t = 1; t <= 8; ++t)
+      for (Word w = flagged[t - 1]; w != 0; w &= w - 1) tests[first + std::countr_zero(w)] |= Test(t);
+    previous = block;
   }
   return tests;
 }

@@ -102,10 +102,10 @@ std::vector<Subgroup> FormSubgroups(std::span<const double> values, int size) {
 }
 
 std::vector<double> MovingRanges(std::span<const double> values) {
-  std::vector<double> ranges;
-  if (values.size() < 2) return ranges;
-  ranges.reserve(values.size() - 1);
-  for (std::size_t i = 1; i < values.size(); ++i) ranges.push_back(std::fabs(values[i] - values[i - 1]));
+  if (values.size() < 2) return {};
+  // Written by index, not appended: the loop then runs in vector lanes.
+  std::vector<double> ranges(values.size() - 1);
+  for (std::size_t i = 1; i < values.size(); ++i) ranges[i - 1] = std::fabs(values[i] - values[i - 1]);
   return ranges;
 }
 

@@ -76,6 +76,22 @@ TEST_P(SpecialCauseTest, FlagsThePointThatCompletesThePattern) {
   EXPECT_EQ(c.expected, Signals(SpecialCauseTests(moved, 50.0, wider, moved)));
 }
 
+// Points on the centre line with no sigma and no step carry no mark at all:
+// after any number of them a pattern flags the same points, however it
+// falls across the blocks of points the tests work in.
+TEST_P(SpecialCauseTest, FlagsTheSameAfterPointsWithoutMarks) {
+  const PatternCase& c = GetParam();
+  for (int before = 1; before <= 140; ++before) {
+    std::vector<double> points(before, 0.0), sigma(before, 0.0), trend(before, c.points.front());
+    points.insert(points.end(), c.points.begin(), c.points.end());
+    trend.insert(trend.end(), c.points.begin(), c.points.end());
+    sigma.resize(points.size(), 1.0);
+    std::vector<ChartSignal> expected = c.expected;
+    for (ChartSignal& s : expected) s.point += before;
+    EXPECT_EQ(expected, Signals(SpecialCauseTests(points, 0.0, sigma, trend))) << before << " points before";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Patterns, SpecialCauseTest, ::testing::ValuesIn(kPatterns), test::CaseName{});
 
 // Five subgroups of 4 with means rising by 0.1 and one more whose raw mean
