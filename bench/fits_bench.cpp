@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "goals.h"
+#include "peers.h"
 #include "report/box_cox.h"
 #include "report/distribution_fits.h"
 #include "stats/distributions.h"
@@ -21,6 +22,7 @@ namespace ketu::bench {
 namespace {
 
 constexpr std::uint64_t kFitsSeed = 20240615;
+constexpr double kFitsGoalMicros = 3000, kBoxCoxGoalMicros = 200;
 
 std::vector<double> Runout(int n) {
   Random rng(kFitsSeed);
@@ -66,10 +68,47 @@ BENCHMARK_CAPTURE(IdentifyBench, Gauge, GaugeReadings, &kGaugeLimits)->Name("Rep
 BENCHMARK_CAPTURE(BoxCoxBench, Runout, Runout, &kRunoutLimits)->Name("Report/BoxCox/Runout")->Arg(1000);
 BENCHMARK_CAPTURE(BoxCoxBench, Gauge, GaugeReadings, &kGaugeLimits)->Name("Report/BoxCox/Gauge")->Arg(1000);
 
-KETU_BENCH_GOAL("fourteen fits, A^2, p, percentile indices (runout)", "Report/Distributions/Runout/1000", 3000);
-KETU_BENCH_GOAL("fourteen fits, A^2, p, percentile indices (gauge)", "Report/Distributions/Gauge/1000", 3000);
-KETU_BENCH_GOAL("Box-Cox with its indices (runout)", "Report/BoxCox/Runout/1000", 200);
-KETU_BENCH_GOAL("Box-Cox with its indices (gauge)", "Report/BoxCox/Gauge/1000", 200);
+KETU_BENCH_GOAL("fourteen fits, A^2, p, percentile indices (runout)", "Report/Distributions/Runout/1000",
+                kFitsGoalMicros);
+KETU_BENCH_GOAL("fourteen fits, A^2, p, percentile indices (gauge)", "Report/Distributions/Gauge/1000",
+                kFitsGoalMicros);
+KETU_BENCH_GOAL("Box-Cox with its indices (runout)", "Report/BoxCox/Runout/1000", kBoxCoxGoalMicros);
+KETU_BENCH_GOAL("Box-Cox with its indices (gauge)", "Report/BoxCox/Gauge/1000", kBoxCoxGoalMicros);
+
+// Beside scipy on the peers' column (peers.py, fit_all): the same fourteen
+// families by maximum likelihood, A^2 from each fitted distribution and the
+// Ppk of its 0.135, 50 and 99.865 percentiles. scipy fits the families it has
+// no equations for, among them three of the four with a threshold, by a
+// local Nelder-Mead search of all parameters from a default start, where
+// Ketu searches each threshold profile for its highest maximum; Ketu adds
+// the p-values of A^2, the likelihood-ratio tests of the threshold families
+// and the other percentile indices and ppm.
+TimedCall PeerFits(const PeerData& data) {
+  const std::span<const double> values = ColumnValues(data);
+  const ToleranceLimits limits = ColumnLimits(data);
+  return [=] {
+    const DistributionIdentification id = IdentifyDistributions(values, limits);
+    benchmark::DoNotOptimize(id.table.front().ad);
+  };
+}
+
+// Beside scipy's boxcox and the transformed Ppk (peers.py, box_cox). scipy
+// follows its log-likelihood from the bracket (-2, 2) to the nearest
+// maximum by Brent's search, where Ketu looks over the whole of [-5, 5] for
+// the highest; Ketu adds the rounded lambda and the other indices and ppm.
+TimedCall PeerBoxCox(const PeerData& data) {
+  const std::span<const double> values = ColumnValues(data);
+  const ToleranceLimits limits = ColumnLimits(data);
+  return [=] {
+    const auto result = FitBoxCox(values, limits);
+    benchmark::DoNotOptimize(result);
+  };
+}
+
+KETU_PEER_COMPARISON(.what = "fourteen fits, A^2, Ppk", .peerKey = "fits", .prepare = PeerFits,
+                     .goalMicros = kFitsGoalMicros);
+KETU_PEER_COMPARISON(.what = "Box-Cox and its Ppk", .peerKey = "boxcox", .prepare = PeerBoxCox,
+                     .goalMicros = kBoxCoxGoalMicros);
 
 }  // namespace
 

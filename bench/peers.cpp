@@ -226,8 +226,6 @@ std::function<TimedCall(const PeerData&)> Refresh(const char* item, bool multiva
 
 void ResamplesOf1000(App& app) { app.V(P::kObs) = 1000; }
 
-std::span<const double> ColumnValues(const PeerData& data) { return {data.column.values[1].data() + 1, 1000}; }
-
 struct MeanAndSd {
   double mean, s;
 };
@@ -325,6 +323,14 @@ struct Row {
 
 }  // namespace
 
+std::span<const double> ColumnValues(const PeerData& data) {
+  return {data.column.values[1].data() + 1, static_cast<std::size_t>(data.column.count[1])};
+}
+
+ToleranceLimits ColumnLimits(const PeerData& data) {
+  return {data.column.LSL[1], data.column.T[1], data.column.USL[1]};
+}
+
 int RunPeerComparison(const PeerOptions& options) {
   // A peer that died must not take this process with it on the next write.
   std::signal(SIGPIPE, SIG_IGN);
@@ -408,6 +414,13 @@ int RunPeerComparison(const PeerOptions& options) {
       ratio = text;
       verdict = r >= c.minRatio ? "ok" : "MISSED";
       if (r < c.minRatio) ++missed;
+    }
+    if (c.goalMicros > 0) {
+      const bool within = ketu <= c.goalMicros;
+      if (!within) ++missed;
+      char text[48];
+      std::snprintf(text, sizeof text, within ? ", within %g us" : ", above its goal of %g us", c.goalMicros);
+      verdict += text;
     }
     if (row.limit) {
       const double limit = Median(row.limitRounds);

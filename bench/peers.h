@@ -6,10 +6,12 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/data.h"
+#include "report/limits.h"
 
 namespace ketu::bench {
 
@@ -19,6 +21,10 @@ struct PeerData {
   DataMatrix column;
   DataMatrix matrix;
 };
+
+// The column's values and limits as the report's computations take them.
+std::span<const double> ColumnValues(const PeerData& data);
+ToleranceLimits ColumnLimits(const PeerData& data);
 
 using TimedCall = std::function<void()>;
 
@@ -32,6 +38,9 @@ struct PeerComparison {
   // loop this machine allows; the computation's goal is then also at most
   // twice that loop's time.
   std::function<TimedCall(const PeerData&)> limit = nullptr;
+  // Optional: Ketu's own goal for the computation in microseconds, which
+  // its time must meet besides the ratio (0: none).
+  double goalMicros = 0;
 };
 
 // Rows added by other benchmark files, in the order of their registration.
@@ -61,7 +70,8 @@ int RunPeerComparison(const PeerOptions& options);
 
 #define KETU_PEER_CONCAT2(a, b) a##b
 #define KETU_PEER_CONCAT(a, b) KETU_PEER_CONCAT2(a, b)
-// KETU_PEER_COMPARISON("what", "peer key", prepare [, min ratio [, limit]])
+// KETU_PEER_COMPARISON("what", "peer key", prepare [, min ratio [, limit [, goal us]]]),
+// or with designated members: KETU_PEER_COMPARISON(.what = ..., .goalMicros = 40)
 #define KETU_PEER_COMPARISON(...)                                                                     \
   static const ::ketu::bench::ComparisonRegistration KETU_PEER_CONCAT(kComparison_, __LINE__)( \
       ::ketu::bench::PeerComparison{__VA_ARGS__})

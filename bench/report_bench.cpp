@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "goals.h"
+#include "peers.h"
 #include "report/capability_report.h"
 #include "stats/random.h"
 
@@ -21,6 +22,8 @@
 namespace ketu::bench {
 
 namespace {
+
+constexpr double kSubgroupsGoalMicros = 40, kSingleValuesGoalMicros = 25;
 
 // 1000 gauge readings (0.001 resolution) around 10 with spread 0.1, seeded.
 std::vector<double> ReportValues() {
@@ -79,6 +82,29 @@ BENCHMARK(RepaintBench)->Name("ReportBench/WindowRepaint/1000");
 KETU_BENCH_GOAL("report window repaint (graphs), I-MR", "ReportBench/WindowRepaint/1000", 5000);
 #endif
 
+// The report of the peers' column beside numpy's (peers.py, report_xbar_r
+// and report_imr), which forms the same subgroup means and ranges or moving
+// ranges, both sigmas, Cp, Cpk, Pp, Ppk, the within ppm, the location
+// chart's limits and the points beyond the limits of either chart. Ketu does
+// more on the same values: CPL and CPU, Z.bench and the ppm of both sigmas,
+// the observed ppm, the confidence intervals, the spread chart's limits, and
+// all eight tests on the location chart where numpy looks for the first
+// alone; its d2 is computed where numpy's is a four-digit table entry. No
+// sample-size plan: the peer has none.
+std::function<TimedCall(const PeerData&)> PeerReport(int subgroupSize, WithinMethod method) {
+  return [=](const PeerData& data) -> TimedCall {
+    ReportSettings settings;
+    settings.subgroupSize = subgroupSize;
+    settings.method = method;
+    const std::span<const double> values = ColumnValues(data);
+    const ToleranceLimits limits = ColumnLimits(data);
+    return [=] {
+      CapabilityReport r = ComputeReport(values, limits, settings);
+      benchmark::DoNotOptimize(r);
+    };
+  };
+}
+
 }  // namespace
 
 // Named by hand: a name like XbarS/1000 inside the macro would be laid out as a division.
@@ -87,8 +113,13 @@ BENCHMARK_CAPTURE(ReportBench, xbar_r, 5, WithinMethod::RBar)->Name("ReportBench
 BENCHMARK_CAPTURE(ReportBench, imr, 1, WithinMethod::MovingRange)->Name("ReportBench/IMR/1000");
 BENCHMARK_CAPTURE(ReportBench, imr_median, 1, WithinMethod::MovingRangeMedian)->Name("ReportBench/IMRmedian/1000");
 
-KETU_BENCH_GOAL("capability report, subgroups of 5 (pooled)", "ReportBench/XbarS/1000", 40);
-KETU_BENCH_GOAL("capability report, subgroups of 5 (R-bar)", "ReportBench/XbarR/1000", 40);
-KETU_BENCH_GOAL("capability report, I-MR", "ReportBench/IMR/1000", 25);
+KETU_BENCH_GOAL("capability report, subgroups of 5 (pooled)", "ReportBench/XbarS/1000", kSubgroupsGoalMicros);
+KETU_BENCH_GOAL("capability report, subgroups of 5 (R-bar)", "ReportBench/XbarR/1000", kSubgroupsGoalMicros);
+KETU_BENCH_GOAL("capability report, I-MR", "ReportBench/IMR/1000", kSingleValuesGoalMicros);
+
+KETU_PEER_COMPARISON(.what = "capability report, X-bar/R", .peerKey = "xbar_r",
+                     .prepare = PeerReport(5, WithinMethod::RBar), .goalMicros = kSubgroupsGoalMicros);
+KETU_PEER_COMPARISON(.what = "capability report, I-MR", .peerKey = "imr",
+                     .prepare = PeerReport(1, WithinMethod::MovingRange), .goalMicros = kSingleValuesGoalMicros);
 
 }  // namespace ketu::bench
