@@ -113,8 +113,10 @@ class ThresholdProfile : public SlopedCurve {
   std::optional<SlopePoint> AtCurrentGap(double u, Precision precision) {
     const auto fit = InnerFit(u, precision);
     if (!fit) return std::nullopt;
+    const SlopePoint point = Point(u, *fit);
+    if (!std::isfinite(point.value) || !std::isfinite(point.slope)) return std::nullopt;
     points_.push_back({u, sample_.Gap(), *fit, precision});
-    return Point(u, *fit);
+    return point;
   }
 
   // The family's parameters at a point evaluated before; a rough point is
