@@ -111,6 +111,50 @@ std::string SampleSizeJson(const std::optional<SampleSizeResult>& s) {
       {{"planned", JsonOptional(s->plan.plannedCpk)}, {"lower", JsonOptional(s->plan.lowerBound)}, {"n", Count(s->n)}});
 }
 
+// One row of the identification table; a family that cannot be fitted has
+// every number null, its parameters' keys included.
+std::string DistributionJson(const DistributionFit& fit) {
+  Fields params;
+  for (ParameterKey key : ParameterKeys(fit.family)) {
+    std::optional<double> value;
+    if (fit.distribution) value = ParameterValue(fit.distribution->Parameters(), key);
+    params.emplace_back(std::string(ParameterName(key)), JsonOptional(value));
+  }
+  const CapabilityIndices indices = fit.capability.value_or(CapabilityIndices{});
+  return Object({{"name", JsonString(std::string(DistributionName(fit.family)))},
+                 {"params", Object(params)},
+                 {"loglik", JsonOptional(fit.logLikelihood)},
+                 {"ad", JsonOptional(fit.ad)},
+                 {"p", JsonOptional(fit.p)},
+                 {"lrt_p", JsonOptional(fit.lrtP)},
+                 {"Pp", JsonOptional(indices.Cp)},
+                 {"PPL", JsonOptional(indices.CPL)},
+                 {"PPU", JsonOptional(indices.CPU)},
+                 {"Ppk", JsonOptional(indices.Cpk)},
+                 {"ppm", PpmJson(indices.ppm)}});
+}
+
+std::string DistributionsJson(const DistributionIdentification& identification) {
+  std::string out = "[";
+  for (const DistributionFit& fit : identification.table) {
+    if (out.size() > 1) out += ", ";
+    out += DistributionJson(fit);
+  }
+  return out + "]";
+}
+
+std::string BoxCoxJson(const std::optional<BoxCoxResult>& b) {
+  if (!b) return "null";
+  const CapabilityIndices& c = b->capability;
+  return Object({{"lambda", JsonOptional(b->lambda)},
+                 {"lambda_rounded", JsonOptional(b->lambdaRounded)},
+                 {"Pp", JsonOptional(c.Cp)},
+                 {"PPL", JsonOptional(c.CPL)},
+                 {"PPU", JsonOptional(c.CPU)},
+                 {"Ppk", JsonOptional(c.Cpk)},
+                 {"ppm", PpmJson(c.ppm)}});
+}
+
 }  // namespace
 
 void WriteReportJson(const CapabilityReport& r, std::ostream& out) {
@@ -120,7 +164,7 @@ void WriteReportJson(const CapabilityReport& r, std::ostream& out) {
   const ControlChart& spread = r.charts.spread;
   const std::string spreadCenter = PerPoint(spread, [&](std::size_t i) { return spread.SegmentOf(i).center; });
   // The sections in the contract's order; the later parts of the report
-  // (distributions, Box-Cox, assumptions) add theirs at the end.
+  // (assumptions, methods) add theirs at the end.
   const Fields fields{
       {"column", std::to_string(r.column)},
       {"n", std::to_string(r.n)},
@@ -136,6 +180,8 @@ void WriteReportJson(const CapabilityReport& r, std::ostream& out) {
       {"sample_size", SampleSizeJson(r.sampleSize)},
       {"charts", Object({{"location", ChartJson(r.charts.location, JsonOptional(r.mean))},
                          {"spread", ChartJson(spread, spreadCenter)}})},
+      {"distributions", DistributionsJson(r.distributions)},
+      {"box_cox", BoxCoxJson(r.boxCox)},
   };
   out << Object(fields) << "\n";
 }

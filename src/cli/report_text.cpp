@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/report_output.h"
 #include "report/report_table.h"
@@ -34,6 +35,27 @@ void WriteChart(const ControlChart& chart, Language language, std::ostream& out)
   out << "\n  " << tr(report_text::Signals) << ": " << SignalsText(chart, language) << "\n";
 }
 
+// The identification table in aligned columns, then Box-Cox.
+void WriteDistributions(const CapabilityReport& r, Language language, std::ostream& out) {
+  const auto tr = [language](const Text& t) { return language == Language::English ? t.en : t.cs; };
+  std::vector<std::vector<std::string>> lines = {{tr(report_text::Distribution), "A²", "p",
+                                                  tr(report_text::LrtP), "Ppk", tr(report_text::PpmTotalShort),
+                                                  tr(report_text::Parameters)}};
+  for (const DistributionRow& row : DistributionRows(r, language))
+    lines.push_back({row.name, row.ad, row.p, row.lrtP, row.Ppk, row.ppm, row.parameters});
+  std::vector<std::size_t> widths(lines.front().size(), 0);
+  for (const auto& line : lines)
+    for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], Width(line[c]));
+  out << "\n" << tr(report_text::Distributions) << "\n";
+  for (const auto& line : lines) {
+    std::string text;
+    for (std::size_t c = 0; c < line.size(); ++c) text += Padded(line[c], widths[c]) + "  ";
+    text.erase(text.find_last_not_of(' ') + 1);
+    out << text << "\n";
+  }
+  out << tr(report_text::BoxCox) << ": " << BoxCoxText(r, language) << "\n";
+}
+
 }  // namespace
 
 void WriteReportText(const CapabilityReport& r, Language language, std::ostream& out) {
@@ -62,6 +84,7 @@ void WriteReportText(const CapabilityReport& r, Language language, std::ostream&
   out << "\n";
   WriteChart(r.charts.location, language, out);
   WriteChart(r.charts.spread, language, out);
+  WriteDistributions(r, language, out);
 }
 
 }  // namespace ketu

@@ -29,6 +29,7 @@ const std::map<std::string, int, std::less<>> kStepArity{
     {"import", 1},     {"paste", 1},    {"paste-matrix", 2}, {"export", 1},        {"copy", 0},
     {"undo", 0},       {"redo", 0},
     {"subgroups", 1},  {"limits", 3},   {"confidence", 1},   {"plan", 2},          {"report", 0},
+    {"distribution", 1},
 };
 
 // Whether the word after a step's fixed arguments is its optional last one.
@@ -267,6 +268,8 @@ class Session {
       app_.SetReportConfidence(arg(1));
     } else if (name == "plan") {
       app_.SetReportPlan(arg(1), arg(2));
+    } else if (name == "distribution") {
+      app_.SetReportDistribution(arg(1));
     } else if (name == "report") {
       if (step.size() > 1) {
         if (!renderers_.reportPage) return Fail("report: this build cannot write the report page yet");

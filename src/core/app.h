@@ -155,12 +155,17 @@ class App {
   bool SetReportLimits(const std::string& lsl, const std::string& target, const std::string& usl);
   bool SetReportConfidence(const std::string& level);
   bool SetReportPlan(const std::string& plannedCpk, const std::string& lowerBound);
+  // The fitted distribution the report shows: a family's name ("weibull3")
+  // or "auto" (or empty) for the default.
+  bool SetReportDistribution(const std::string& name);
   // The active column's limits as the user set them, whatever the current
   // view shows for its own display.
   ToleranceLimits ReportLimits() const;
   // The report of the active column's stored values (the typed n of
-  // Statistics mode does not apply).
+  // Statistics mode does not apply), with its fitted distributions.
   CapabilityReport Report() const;
+  // The family the report's probability plot and histogram show.
+  std::optional<DistributionFamily> ReportDistribution(const CapabilityReport& report) const;
   // Runs the current Computation and repaints (RefreshMainWindow).
   void RefreshMainWindow() { RefreshMainWindow(current); }
   void RefreshMainWindow(Computation computation);

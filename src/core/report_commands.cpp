@@ -49,8 +49,27 @@ CapabilityReport App::Report() const {
   const std::span<const double> values(col.X.data() + 1,
                                        static_cast<std::size_t>(std::clamp(col.count, 0, MAX_VALUES)));
   CapabilityReport r = ComputeReport(values, ReportLimits(), report);
+  FitReportDistributions(values, r);
   r.column = WorkingColumn();
   return r;
+}
+
+std::optional<DistributionFamily> App::ReportDistribution(const CapabilityReport& r) const {
+  return ShownDistribution(r.distributions, report.distribution, std::nullopt);
+}
+
+bool App::SetReportDistribution(const std::string& name) {
+  if (name.empty() || name == "auto") {
+    report.distribution.reset();
+    return true;
+  }
+  const std::optional<DistributionFamily> family = DistributionFromName(name);
+  if (!family) {
+    ShowError(report_text::UnknownDistribution);
+    return false;
+  }
+  report.distribution = family;
+  return true;
 }
 
 bool App::SetReportSubgroups(const std::string& sizeText, const std::string& methodText) {

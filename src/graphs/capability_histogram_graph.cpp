@@ -1,5 +1,6 @@
-// The capability report's histogram: the values' classes as a density, the
-// normal curves of both sigmas, and the tolerance limits.
+// The capability report's histograms: the values' classes as a density with
+// the normal curves of both sigmas or the density of a fitted distribution,
+// and the tolerance limits.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -49,61 +50,73 @@ void DrawLimit(Canvas& canvas, const Scale& s, double value, const std::string& 
 }
 
 // A line sample and its caption for each curve, in the top right corner.
-void DrawLegend(Canvas& canvas, const GraphArea& area, const CapabilityHistogramInput& in) {
-  const int width = std::max(canvas.TextWidth(in.overallCaption), canvas.TextWidth(in.withinCaption)) + 34;
-  const int x = area.right - width - 6;
+void DrawLegend(Canvas& canvas, const GraphArea& area, const std::vector<HistogramCurve>& curves) {
+  int width = 0;
+  for (const HistogramCurve& c : curves) width = std::max(width, canvas.TextWidth(c.caption));
+  const int x = area.right - (width + 34) - 6;
   int y = area.top + 4;
-  for (const auto& [caption, colour, dashed] : {std::tuple{in.overallCaption, report_colour::Overall, false},
-                                                std::tuple{in.withinCaption, report_colour::Within, true}}) {
-    canvas.SetPen(colour, PenStyle::Solid, 2);
+  for (const HistogramCurve& c : curves) {
+    canvas.SetPen(c.colour, PenStyle::Solid, 2);
     const int mid = y + canvas.TextHeight() / 2;
-    if (dashed) {
+    if (c.dashed) {
       DrawSegment(canvas, x, mid, x + 8, mid);
       DrawSegment(canvas, x + 14, mid, x + 22, mid);
     } else {
       DrawSegment(canvas, x, mid, x + 22, mid);
     }
     canvas.SetFontColour(colour::WindowText);
-    canvas.TextOut(x + 28, y, caption);
+    canvas.TextOut(x + 28, y, c.caption);
     y += canvas.TextHeight() + 2;
   }
 }
 
+// The highest point of the curve where DrawCurve evaluates it.
+double CurvePeak(const GraphFrame& fr, const Scale& s, const std::function<double(double)>& f) {
+  double peak = f(s.xmin);
+  for (int px = fr.left + 2; px <= fr.right; px += 2) {
+    const double y = f(PixelToValueX(fr, px, s.xmin, s.xmax));
+    if (y > peak) peak = y;
+  }
+  return std::isfinite(peak) ? peak : 0;
+}
+
 }  // namespace
 
-void CapabilityHistogramGraph(Canvas& canvas, const GraphArea& area, const CapabilityHistogramInput& in) {
+void DensityHistogramGraph(Canvas& canvas, const GraphArea& area, const DensityHistogramInput& in) {
   canvas.SetPen(report_colour::Frame, PenStyle::Solid);
   canvas.SetBrush(colour::White, BrushStyle::Solid);
   canvas.Rectangle(area.left, area.top, area.right, area.bottom);
   canvas.SetFontColour(colour::WindowText);
   canvas.SetBrush(colour::White, BrushStyle::Clear);
   canvas.TextOut(area.left + 6, area.top + 3, in.title);
-  // The title and the legend's two lines above the plot, the axis ends below.
-  const GraphFrame frame{area.left + kSideMargin, area.right - kSideMargin, area.top + 2 * canvas.TextHeight() + 12,
-                         area.bottom - canvas.TextHeight() - 4};
+  // The title and the legend's lines above the plot, the axis ends below.
+  const int legendLines = std::max(2, static_cast<int>(in.curves.size()));
+  const GraphFrame frame{area.left + kSideMargin, area.right - kSideMargin,
+                         area.top + legendLines * canvas.TextHeight() + 12, area.bottom - canvas.TextHeight() - 4};
   if (!in.mean || in.values.empty() || frame.right - frame.left < 20 || frame.bottom - frame.top < 20) return;
-  DrawLegend(canvas, area, in);
+  DrawLegend(canvas, area, in.curves);
 
-  // The classes as the classic histogram forms them, from the overall sigma.
+  // The classes as the classic histogram forms them.
   const double mean = *in.mean;
-  const double overall = in.sigmaOverall.value_or(0), within = in.sigmaWithin.value_or(0);
+  const double sd = in.sd.value_or(0);
   const ToleranceLimits& l = in.limits;
-  const HistogramLayout bars = LayOutHistogram({in.values, mean, overall > 0 ? overall : NO_VALUE, l.T.value_or(mean),
+  const HistogramLayout bars = LayOutHistogram({in.values, mean, sd > 0 ? sd : NO_VALUE, l.T.value_or(mean),
                                                 l.LSL.value_or(-INFINITE_LIMIT), l.USL.value_or(INFINITE_LIMIT)});
   Scale s{mean, mean, 0, 0};
   const auto include = [&s](double v) {
+    if (!std::isfinite(v)) return;
     s.xmin = std::min(s.xmin, v);
     s.xmax = std::max(s.xmax, v);
   };
   for (double v : in.values) include(v);
   for (const auto& limit : {l.LSL, l.USL})
     if (limit) include(*limit);
-  for (double sigma : {overall, within}) {
-    include(mean - 3 * sigma);
-    include(mean + 3 * sigma);
+  for (const HistogramCurve& c : in.curves) {
+    include(c.low);
+    include(c.high);
   }
   WidenRange(s.xmin, s.xmax, 0.5);
-  for (double sigma : {overall, within}) s.ymax = std::max(s.ymax, NormalDensity(mean, mean, sigma));
+  for (const HistogramCurve& c : in.curves) s.ymax = std::max(s.ymax, CurvePeak(frame, s, c.density));
   if (bars.bars)
     for (int j = 1; j <= bars.b + 1; ++j) s.ymax = std::max(s.ymax, bars.heights[static_cast<std::size_t>(j)]);
   if (!(s.ymax > 0)) s.ymax = 1;
@@ -123,15 +136,9 @@ void CapabilityHistogramGraph(Canvas& canvas, const GraphArea& area, const Capab
   }
   canvas.SetBrush(colour::White, BrushStyle::Clear);
   canvas.Rectangle(frame.left, frame.top, frame.right + 1, frame.bottom + 1);
-  if (overall > 0) {
-    canvas.SetPen(report_colour::Overall, PenStyle::Solid, 2);
-    DrawCurve(
-        canvas, s, [&](double x) { return NormalDensity(x, mean, overall); }, false);
-  }
-  if (within > 0) {
-    canvas.SetPen(report_colour::Within, PenStyle::Solid, 2);
-    DrawCurve(
-        canvas, s, [&](double x) { return NormalDensity(x, mean, within); }, true);
+  for (const HistogramCurve& c : in.curves) {
+    canvas.SetPen(c.colour, PenStyle::Solid, 2);
+    DrawCurve(canvas, s, c.density, c.dashed);
   }
   if (l.LSL) DrawLimit(canvas, s, *l.LSL, "LSL", report_colour::Limits, PenStyle::Solid, 0);
   if (l.USL) DrawLimit(canvas, s, *l.USL, "USL", report_colour::Limits, PenStyle::Solid, 0);
@@ -141,6 +148,39 @@ void CapabilityHistogramGraph(Canvas& canvas, const GraphArea& area, const Capab
   canvas.TextOut(frame.left, frame.bottom + 2, low);
   canvas.TextOut(frame.right - canvas.TextWidth(high), frame.bottom + 2, high);
   canvas.frame = saved;
+}
+
+void CapabilityHistogramGraph(Canvas& canvas, const GraphArea& area, const CapabilityHistogramInput& in) {
+  DensityHistogramInput histogram{in.values, in.mean, in.sigmaOverall, {}, in.limits, in.title};
+  const double mean = in.mean.value_or(0);
+  for (const auto& [sigma, colour, dashed, caption] :
+       {std::tuple{in.sigmaOverall, report_colour::Overall, false, in.overallCaption},
+        std::tuple{in.sigmaWithin, report_colour::Within, true, in.withinCaption}}) {
+    const double sd = sigma.value_or(0);
+    if (!(sd > 0)) continue;
+    histogram.curves.push_back({[mean, sd](double x) { return NormalDensity(x, mean, sd); }, mean - 3 * sd,
+                                mean + 3 * sd, colour, dashed, caption});
+  }
+  DensityHistogramGraph(canvas, area, histogram);
+}
+
+void FittedHistogramGraph(Canvas& canvas, const GraphArea& area, std::span<const double> values,
+                          const FittedDistribution& distribution, const ToleranceLimits& limits,
+                          const std::string& title, const std::string& caption) {
+  DensityHistogramInput histogram{values, std::nullopt, std::nullopt, {}, limits, title};
+  if (!values.empty()) {
+    const double n = static_cast<double>(values.size());
+    double sum = 0;
+    for (double v : values) sum += v;
+    histogram.mean = sum / n;
+    double squares = 0;
+    for (double v : values) squares += (v - *histogram.mean) * (v - *histogram.mean);
+    if (values.size() > 1) histogram.sd = std::sqrt(squares / (n - 1));
+  }
+  histogram.curves.push_back({[&distribution](double x) { return distribution.Density(x); },
+                              distribution.Quantile(0.00135), distribution.Quantile(0.99865), report_colour::Overall,
+                              false, caption});
+  DensityHistogramGraph(canvas, area, histogram);
 }
 
 }  // namespace ketu

@@ -1,15 +1,19 @@
-// The capability report's graphs: a control chart and the histogram with
-// the within and overall normal curves. Each draws into a rectangle of the
-// canvas it is given, so that the report window and a printed page can
+// The capability report's graphs: a control chart, the histogram with the
+// within and overall normal curves or with a fitted density, and the
+// probability plot of a fitted distribution. Each draws into a rectangle of
+// the canvas it is given, so that the report window and a printed page can
 // place them at any size.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "graphs/canvas.h"
 #include "report/control_charts.h"
+#include "report/fits/families.h"
 #include "report/limits.h"
 
 namespace ketu {
@@ -39,6 +43,29 @@ inline constexpr Colour Frame = 0x808080;    // grey
 void ControlChartGraph(Canvas& canvas, const GraphArea& area, const ControlChart& chart, const std::string& title,
                        const std::string& centerName);
 
+// A density over the histogram: the function, the range it should show (its
+// 0.135 % and 99.865 % points, or mean -+ 3 sigma), and how it is drawn and
+// named in the legend.
+struct HistogramCurve {
+  std::function<double(double)> density;
+  double low = 0, high = 0;
+  Colour colour = report_colour::Overall;
+  bool dashed = false;
+  std::string caption;
+};
+
+struct DensityHistogramInput {
+  std::span<const double> values;
+  std::optional<double> mean, sd;  // of the values: the classes as the classic histogram forms them
+  std::vector<HistogramCurve> curves;
+  ToleranceLimits limits;
+  std::string title;
+};
+
+// Density-scaled bars of the values, the curves with their legend, and the
+// limits.
+void DensityHistogramGraph(Canvas& canvas, const GraphArea& area, const DensityHistogramInput& in);
+
 struct CapabilityHistogramInput {
   std::span<const double> values;
   std::optional<double> mean, sigmaWithin, sigmaOverall;
@@ -49,5 +76,24 @@ struct CapabilityHistogramInput {
 // Density-scaled bars of the values, the normal curve of the overall sigma
 // (solid) and of the within sigma (dashed), and the limits.
 void CapabilityHistogramGraph(Canvas& canvas, const GraphArea& area, const CapabilityHistogramInput& in);
+
+// The histogram with the density of a fitted distribution.
+void FittedHistogramGraph(Canvas& canvas, const GraphArea& area, std::span<const double> values,
+                          const FittedDistribution& distribution, const ToleranceLimits& limits,
+                          const std::string& title, const std::string& caption);
+
+struct ProbabilityPlotInput {
+  std::span<const double> values;
+  std::optional<FittedDistribution> distribution;  // nothing to plot without one
+  ToleranceLimits limits;
+  std::string title;
+};
+
+// The probability plot of a fitted distribution: the ordered values at
+// their median ranks (i - 0.3)/(n + 0.4) on the distribution's own paper,
+// where it is the straight line drawn through them; the vertical axis in
+// cumulative percent, the horizontal one in the values' units (on a
+// logarithmic scale for the log families), and the limits.
+void ProbabilityPlotGraph(Canvas& canvas, const GraphArea& area, const ProbabilityPlotInput& in);
 
 }  // namespace ketu

@@ -67,4 +67,9 @@ CapabilityReport ComputeReport(std::span<const double> values, const ToleranceLi
   return r;
 }
 
+void FitReportDistributions(std::span<const double> values, CapabilityReport& report) {
+  report.distributions = IdentifyDistributions(values, report.limits);
+  report.boxCox = FitBoxCox(values, report.limits);
+}
+
 }  // namespace ketu

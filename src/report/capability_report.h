@@ -6,8 +6,10 @@
 #include <optional>
 #include <span>
 
+#include "report/box_cox.h"
 #include "report/capability_indices.h"
 #include "report/control_charts.h"
+#include "report/distribution_fits.h"
 #include "report/limits.h"
 #include "report/report_settings.h"
 
@@ -38,11 +40,19 @@ struct CapabilityReport {
   std::optional<double> stabilityRatio;
   std::optional<SampleSizeResult> sampleSize;  // absent without a plan
   ControlCharts charts;
+  // Filled by FitReportDistributions: the identification table and Box-Cox.
+  DistributionIdentification distributions;
+  std::optional<BoxCoxResult> boxCox;
 };
 
 // `values` in recorded order; the settings are taken as valid (a subgroup
 // size of at least 1 and a confidence level inside (0.5, 1)).
 CapabilityReport ComputeReport(std::span<const double> values, const ToleranceLimits& limits,
                                const ReportSettings& settings);
+
+// The fitted distributions and Box-Cox of the same values against the
+// report's limits: milliseconds where ComputeReport takes microseconds, so
+// a step of its own.
+void FitReportDistributions(std::span<const double> values, CapabilityReport& report);
 
 }  // namespace ketu

@@ -113,6 +113,10 @@ std::optional<double> AndersonDarlingPValue(Family family, double ad, int n) {
   return std::exp(table->q4.At(std::min(a, vertex)));
 }
 
+DistributionIdentification::DistributionIdentification() {
+  for (int k = 0; k < DISTRIBUTION_FAMILY_COUNT; ++k) table[k].family = ALL_DISTRIBUTION_FAMILIES[k];
+}
+
 const DistributionFit& DistributionIdentification::Of(Family family) const {
   for (const DistributionFit& row : table)
     if (row.family == family) return row;
@@ -122,6 +126,13 @@ const DistributionFit& DistributionIdentification::Of(Family family) const {
 std::optional<Family> DistributionIdentification::BestByAndersonDarling() const {
   if (!table.front().ad) return std::nullopt;
   return table.front().family;
+}
+
+std::optional<Family> ShownDistribution(const DistributionIdentification& identification, std::optional<Family> chosen,
+                                        std::optional<Family> recommended) {
+  for (const auto& family : {chosen, recommended})
+    if (family && identification.Of(*family).distribution) return family;
+  return identification.BestByAndersonDarling();
 }
 
 DistributionIdentification IdentifyDistributions(std::span<const double> values, const ToleranceLimits& limits) {
@@ -134,7 +145,6 @@ DistributionIdentification IdentifyDistributions(std::span<const double> values,
   DistributionIdentification result;
   for (int k = 0; k < DISTRIBUTION_FAMILY_COUNT; ++k) {
     DistributionFit& row = result.table[k];
-    row.family = ALL_DISTRIBUTION_FAMILIES[k];
     if (!fitted[k]) continue;
     const FittedDistribution distribution(row.family, fitted[k]->parameters);
     row.distribution = distribution;

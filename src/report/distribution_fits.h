@@ -27,6 +27,9 @@ struct DistributionFit {
 };
 
 struct DistributionIdentification {
+  // Every family in the list's order, none fitted.
+  DistributionIdentification();
+
   // Ascending A^2; equal and missing A^2 in the order of the list, missing last.
   std::array<DistributionFit, DISTRIBUTION_FAMILY_COUNT> table;
 
@@ -34,6 +37,13 @@ struct DistributionIdentification {
   // The first row with an A^2: the best fit; nothing when no family fits.
   std::optional<DistributionFamily> BestByAndersonDarling() const;
 };
+
+// The family the report shows: the user's choice when it could be fitted,
+// else the recommended one when it names a fitted family, else the lowest
+// A^2; nothing when no family fits.
+std::optional<DistributionFamily> ShownDistribution(const DistributionIdentification& identification,
+                                                    std::optional<DistributionFamily> chosen,
+                                                    std::optional<DistributionFamily> recommended);
 
 // The values as stored, in any order.
 DistributionIdentification IdentifyDistributions(std::span<const double> values, const ToleranceLimits& limits);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "report/fits/families.h"
+
 namespace ketu {
 
 // The estimators of the within-subgroup sigma.
@@ -53,6 +55,9 @@ struct ReportSettings {
   WithinMethod method = WithinMethod::MovingRange;
   double confidence = 0.95;  // two-sided level 1 - alpha
   std::optional<SampleSizePlan> plan;
+  // The fitted distribution the report shows; nothing: the default (see
+  // ShownDistribution).
+  std::optional<DistributionFamily> distribution;
 };
 
 }  // namespace ketu

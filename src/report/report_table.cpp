@@ -86,6 +86,44 @@ std::vector<ReportLine> SummaryLines(const CapabilityReport& r, Language languag
   };
 }
 
+const std::string& DistributionTitle(DistributionFamily family, Language language) {
+  return Tr(report_text::DistributionNames[static_cast<int>(family)], language);
+}
+
+std::vector<DistributionRow> DistributionRows(const CapabilityReport& r, Language language) {
+  std::vector<DistributionRow> rows;
+  for (const DistributionFit& fit : r.distributions.table) {
+    DistributionRow row;
+    row.family = fit.family;
+    row.name = DistributionTitle(fit.family, language);
+    if (!fit.distribution) {
+      row.parameters = Tr(report_text::NotFitted, language);
+      rows.push_back(row);
+      continue;
+    }
+    for (ParameterKey key : ParameterKeys(fit.family)) {
+      if (!row.parameters.empty()) row.parameters += ", ";
+      row.parameters += Tr(report_text::ParameterNames[static_cast<int>(key)], language) + " " +
+                        FormatReportNumber(ParameterValue(fit.distribution->Parameters(), key));
+    }
+    row.ad = FormatReportNumber(fit.ad);
+    row.p = FormatReportNumber(fit.p);
+    row.lrtP = FormatReportNumber(fit.lrtP);
+    row.Ppk = FormatReportNumber(fit.capability->Cpk);
+    row.ppm = FormatReportNumber(fit.capability->ppm.total);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string BoxCoxText(const CapabilityReport& r, Language language) {
+  if (!r.boxCox) return Tr(report_text::BoxCoxNone, language);
+  const BoxCoxResult& b = *r.boxCox;
+  return "λ = " + FormatReportNumber(b.lambda) + " (" + Tr(report_text::Rounded, language) + " " +
+         FormatReportNumber(b.lambdaRounded) + "), Ppk " + FormatReportNumber(b.capability.Cpk) + ", ppm " +
+         FormatReportNumber(b.capability.ppm.total);
+}
+
 std::string TestNumbers(TestSet tests) {
   std::string text;
   for (int t = 1; t <= 8; ++t) {

@@ -33,6 +33,22 @@ struct ReportLine {
 // sample size.
 std::vector<ReportLine> SummaryLines(const CapabilityReport& r, Language language);
 
+// The family's name in the language.
+const std::string& DistributionTitle(DistributionFamily family, Language language);
+
+// One row of the identification table as shown; empty where null.
+struct DistributionRow {
+  DistributionFamily family = DistributionFamily::Normal;
+  std::string name, parameters, ad, p, lrtP, Ppk, ppm;
+};
+
+// The identification table in its order; a family that cannot be fitted
+// says so in place of its parameters.
+std::vector<DistributionRow> DistributionRows(const CapabilityReport& r, Language language);
+
+// "λ = 0.226657 (rounded 0), Ppk 0.830261, ppm 6611.38", or why there is none.
+std::string BoxCoxText(const CapabilityReport& r, Language language);
+
 // "point 7: tests 1, 5; point 9: tests 2" or "none".
 std::string SignalsText(const ControlChart& chart, Language language);
 // "1, 5": the tests of one signal.

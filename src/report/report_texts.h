@@ -66,6 +66,49 @@ inline const Text ChartTitles[] = {
 inline const Text WithinCurve{"uvnitř (čárkovaně)", "within (dashed)"};
 inline const Text OverallCurve{"celkově (plně)", "overall (solid)"};
 
+// ----- fitted distributions -----
+inline const Text Capability{"Způsobilost", "Capability"};
+inline const Text Distributions{"Rozdělení", "Distributions"};
+inline const Text Distribution{"Rozdělení", "Distribution"};
+inline const Text Parameters{"Parametry", "Parameters"};
+inline const Text LrtP{"p testu věrohodnosti", "LRT p"};
+inline const Text PpmTotalShort{"ppm celkem", "ppm total"};
+inline const Text ShownDistribution{"Zobrazené rozdělení", "Distribution shown"};
+// "automaticky (nejnižší A²: ...)"
+inline const Text Automatic{"automaticky", "automatic"};
+inline const Text LowestAd{"nejnižší A²", "lowest A²"};
+inline const Text NotFitted{"nelze proložit", "cannot be fitted"};
+inline const Text ProbabilityPlot{"Pravděpodobnostní graf", "Probability plot"};
+inline const Text FittedHistogram{"Histogram a hustota", "Histogram and density"};
+inline const Text BoxCox{"Box-Coxova transformace", "Box-Cox transformation"};
+inline const Text Rounded{"zaokrouhleno", "rounded"};
+inline const Text BoxCoxNone{"nelze (hodnoty musí být kladné a různé)",
+                             "not possible (the values must be positive and not all equal)"};
+
+// The families' names in the order of DistributionFamily.
+inline const Text DistributionNames[] = {
+    {"normální", "normal"},
+    {"lognormální", "lognormal"},
+    {"lognormální, 3 par.", "lognormal, 3-parameter"},
+    {"exponenciální", "exponential"},
+    {"exponenciální, 2 par.", "exponential, 2-parameter"},
+    {"Weibullovo", "Weibull"},
+    {"Weibullovo, 3 par.", "Weibull, 3-parameter"},
+    {"gama", "gamma"},
+    {"gama, 3 par.", "gamma, 3-parameter"},
+    {"nejmenší extrémní hodnoty", "smallest extreme value"},
+    {"největší extrémní hodnoty", "largest extreme value"},
+    {"logistické", "logistic"},
+    {"loglogistické", "loglogistic"},
+    {"loglogistické, 3 par.", "loglogistic, 3-parameter"},
+};
+
+// The parameters' names in the order of ParameterKey.
+inline const Text ParameterNames[] = {
+    {"průměr", "mean"}, {"sm. odchylka", "sd"}, {"poloha", "location"},
+    {"tvar", "shape"},  {"měřítko", "scale"},   {"práh", "threshold"},
+};
+
 // ----- messages -----
 // {n}: the number of values.
 inline const Text BadSubgroupSize{"Velikost podskupiny musí být celé číslo od 1 do {n} (počet hodnot).",
@@ -91,5 +134,11 @@ inline const Text TargetWithoutLimits{"Cílová hodnota potřebuje alespoň jedn
                                       "A target needs at least one tolerance limit."};
 inline const Text BadPlan{"Plánovaný Cpk i požadovaná dolní mez musí být kladná čísla.",
                           "The planned Cpk and the required lower bound must both be positive numbers."};
+
+inline const Text UnknownDistribution{
+    "Neznámé rozdělení. Platná jména: normal, lognormal, lognormal3, exponential, exponential2, weibull, "
+    "weibull3, gamma, gamma3, sev, lev, logistic, loglogistic, loglogistic3, nebo auto.",
+    "Unknown distribution. Valid names: normal, lognormal, lognormal3, exponential, exponential2, weibull, "
+    "weibull3, gamma, gamma3, sev, lev, logistic, loglogistic, loglogistic3, or auto."};
 
 }  // namespace ketu::report_text

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "graphs/recording_canvas.h"
@@ -142,6 +143,96 @@ TEST(CapabilityHistogramGraph, WithoutValuesOnlyTheFrame) {
   CapabilityHistogramGraph(canvas, kArea, in);
   EXPECT_TRUE(canvas.Lines().empty());
   EXPECT_TRUE(canvas.HasText("Histogram"));
+}
+
+// Values at exactly the plotting positions' quantiles of the distribution
+// lie on its line: each point's centre within a pixel of it.
+struct PlotCase {
+  const char* name;
+  DistributionFamily family;
+  DistributionParameters parameters;
+};
+
+DistributionParameters Parameters(double location, double shape, double scale, double threshold) {
+  DistributionParameters p;
+  p.location = location;
+  p.shape = shape;
+  p.scale = scale;
+  p.threshold = threshold;
+  return p;
+}
+
+TEST(ProbabilityPlotGraph, ValuesAtTheirQuantilesLieOnTheLine) {
+  const PlotCase cases[] = {
+      {"normal", DistributionFamily::Normal, Parameters(10, 0, 0.5, 0)},
+      {"weibull3 on a log axis", DistributionFamily::Weibull3, Parameters(0, 1.7, 3, 2)},
+      {"lognormal3 on a log axis", DistributionFamily::Lognormal3, Parameters(0.5, 0, 0.8, 1)},
+      {"gamma with its own shape", DistributionFamily::Gamma, Parameters(0, 2.5, 1.2, 0)},
+      {"largest extreme value", DistributionFamily::Lev, Parameters(5, 0, 1.5, 0)},
+  };
+  for (const PlotCase& c : cases) {
+    const FittedDistribution d(c.family, c.parameters);
+    const int n = 30;
+    std::vector<double> values;
+    for (int i = 1; i <= n; ++i) values.push_back(d.Quantile((i - 0.3) / (n + 0.4)));
+    RecordingCanvas canvas(800, 400);
+    ProbabilityPlotGraph(canvas, kArea, {values, d, {}, "Probability plot"});
+    ExpectAllInside(canvas, kArea);
+    const auto points = canvas.Of(OpKind::Ellipse);
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(n)) << c.name;
+    std::vector<DrawOp> line;
+    for (const DrawOp& op : canvas.Lines())
+      if (op.pen.width == 2 && op.colour == report_colour::Limits) line.push_back(op);
+    ASSERT_EQ(line.size(), 1u) << c.name;
+    const DrawOp& l = line.front();
+    for (const DrawOp& p : points) {
+      const double cx = (p.x1 + p.x2) / 2.0, cy = (p.y1 + p.y2) / 2.0;
+      // Distance from the segment's line, in pixels.
+      const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+      const double distance = std::fabs(dy * (cx - l.x1) - dx * (cy - l.y1)) / std::hypot(dx, dy);
+      EXPECT_LE(distance, 1.5) << c.name << " point at " << cx << "," << cy;
+    }
+    // Ascending to the right, as a cumulative probability does.
+    EXPECT_GT(points.front().y1, points.back().y1) << c.name;
+    EXPECT_LT(points.front().x1, points.back().x1) << c.name;
+    for (const char* percent : {"1 %", "50 %", "99 %"}) EXPECT_TRUE(canvas.HasText(percent)) << c.name << percent;
+  }
+}
+
+TEST(ProbabilityPlotGraph, LimitsWhereThePaperHasThem) {
+  const FittedDistribution d(DistributionFamily::Lognormal3, Parameters(0.5, 0, 0.8, 1));
+  const std::vector<double> values{1.9, 2.4, 2.7, 3.3, 4.1, 5.0, 6.8};
+  RecordingCanvas canvas(800, 400);
+  // The lower limit lies below the threshold: no place on a log axis.
+  ProbabilityPlotGraph(canvas, kArea, {values, d, {0.5, std::nullopt, 12.0}, "Probability plot"});
+  ExpectAllInside(canvas, kArea);
+  EXPECT_TRUE(canvas.HasText("USL"));
+  EXPECT_FALSE(canvas.HasText("LSL"));
+}
+
+TEST(ProbabilityPlotGraph, WithoutADistributionOnlyTheFrame) {
+  const std::vector<double> values{1, 2, 3};
+  RecordingCanvas canvas(800, 400);
+  ProbabilityPlotGraph(canvas, kArea, {values, std::nullopt, {}, "Probability plot"});
+  EXPECT_TRUE(canvas.Of(OpKind::Ellipse).empty());
+  EXPECT_TRUE(canvas.HasText("Probability plot"));
+}
+
+TEST(FittedHistogramGraph, TheDensityItsLegendAndTheLimits) {
+  const FittedDistribution d(DistributionFamily::Weibull, Parameters(0, 2, 4, 0));
+  std::vector<double> values;
+  for (int i = 1; i <= 40; ++i) values.push_back(d.Quantile((i - 0.5) / 40));
+  RecordingCanvas canvas(800, 400);
+  FittedHistogramGraph(canvas, kArea, values, d, {0.5, std::nullopt, 9.0}, "Histogram", "Weibull");
+  ExpectAllInside(canvas, kArea);
+  std::vector<DrawOp> curve;
+  for (const DrawOp& op : canvas.Lines())
+    if (op.pen.width == 2 && op.colour == report_colour::Overall && op.y1 > kArea.top + 30) curve.push_back(op);
+  ASSERT_GT(curve.size(), 100u);
+  for (std::size_t i = 1; i < curve.size(); ++i) EXPECT_EQ(curve[i].x1, curve[i - 1].x2);
+  // Zero at 0 and rising: the Weibull of shape 2 starts flat at the left.
+  EXPECT_FALSE(canvas.Of(OpKind::Rectangle).empty());
+  for (const char* name : {"LSL", "USL", "Weibull", "Histogram"}) EXPECT_TRUE(canvas.HasText(name)) << name;
 }
 
 }  // namespace

@@ -118,6 +118,12 @@ double LogOneMinusExpMinus(double t) {
 }  // namespace
 
 std::string_view DistributionName(Family family) { return Info(family).name; }
+
+std::optional<Family> DistributionFromName(std::string_view name) {
+  for (Family family : ALL_DISTRIBUTION_FAMILIES)
+    if (Info(family).name == name) return family;
+  return std::nullopt;
+}
 bool NeedsPositiveValues(Family family) { return Info(family).positive; }
 bool HasThreshold(Family family) { return Info(family).threshold; }
 Family WithoutThreshold(Family family) { return Info(family).withoutThreshold; }

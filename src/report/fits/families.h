@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -39,6 +40,7 @@ inline constexpr std::array<DistributionFamily, DISTRIBUTION_FAMILY_COUNT> ALL_D
 
 // "normal", "lognormal3", ...: the names the JSON and the command line use.
 std::string_view DistributionName(DistributionFamily family);
+std::optional<DistributionFamily> DistributionFromName(std::string_view name);
 
 // Families of positive values only; a family with a threshold instead lives
 // above its fitted threshold.
