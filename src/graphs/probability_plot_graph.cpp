@@ -62,7 +62,7 @@ void DrawLine(Canvas& canvas, const FittedDistribution& d, const Paper& p) {
   const double t0 = std::max(p.tmin, tAt(p.zmin)), t1 = std::min(p.tmax, tAt(p.zmax));
   if (!(t0 < t1)) return;
   const GraphFrame& f = canvas.frame;
-  canvas.SetPen(report_colour::Limits, PenStyle::Solid, 2);
+  canvas.SetPen(report_colour::Overall, PenStyle::Solid, 2);  // the colour of the fitted density
   DrawSegment(canvas, ValueToPixelX(f, t0, p.tmin, p.tmax), ValueToPixelY(f, d.LineAt(t0), p.zmin, p.zmax),
               ValueToPixelX(f, t1, p.tmin, p.tmax), ValueToPixelY(f, d.LineAt(t1), p.zmin, p.zmax));
 }

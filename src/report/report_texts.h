@@ -71,7 +71,7 @@ inline const Text Capability{"Způsobilost", "Capability"};
 inline const Text Distributions{"Rozdělení", "Distributions"};
 inline const Text Distribution{"Rozdělení", "Distribution"};
 inline const Text Parameters{"Parametry", "Parameters"};
-inline const Text LrtP{"p testu věrohodnosti", "LRT p"};
+inline const Text LrtP{"p testu poměrem věrohodností", "LRT p"};
 inline const Text PpmTotalShort{"ppm celkem", "ppm total"};
 inline const Text ShownDistribution{"Zobrazené rozdělení", "Distribution shown"};
 // "automaticky (nejnižší A²: ...)"

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -64,14 +65,22 @@ QTableWidget* Table(const char* name, int columns, QWidget* parent) {
   return table;
 }
 
-void SetCell(QTableWidget* table, int row, int column, const std::string& text) {
+// Numbers align right, names and texts left.
+QTableWidgetItem* SetCell(QTableWidget* table, int row, int column, const std::string& text, bool number) {
   QTableWidgetItem* item = table->item(row, column);
   if (item == nullptr) {
     item = new QTableWidgetItem;
     table->setItem(row, column, item);
   }
-  if (column > 0 && table->columnCount() == 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  item->setTextAlignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   item->setText(Q(text));
+  return item;
+}
+
+// Every row shown: no scrolling to find a number.
+void FitRows(QTableWidget* table) {
+  const int header = table->horizontalHeader()->isHidden() ? 0 : table->horizontalHeader()->sizeHint().height();
+  table->setFixedHeight(table->rowCount() * table->verticalHeader()->defaultSectionSize() + header + 4);
 }
 
 // The centre line's name on each kind of chart.
@@ -105,20 +114,15 @@ ReportWindow::ReportWindow(App& app, Perform perform) : QWidget(nullptr, Qt::Win
   setFont(KetuFont(12));
   BuildSettings();
   BuildResults();
-
-  auto* top = new QHBoxLayout;
-  top->addWidget(settings_, 0);
-  auto* tables = new QVBoxLayout;
-  tables->addWidget(table_, 0);
-  tables->addWidget(summary_, 0);
-  tables->addStretch(1);
-  top->addLayout(tables, 0);
-  top->addWidget(histogram_, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top, 0);
-  layout->addWidget(location_, 1);
-  layout->addWidget(spread_, 1);
-  resize(1200, 920);
+  // The settings serve both tabs: the limits are those of every index.
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName("ReportTabs");
+  tabs_->addTab(BuildCapabilityTab(), QString());
+  tabs_->addTab(BuildDistributionsTab(), QString());
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(settings_, 0);
+  layout->addWidget(tabs_, 1);
+  resize(1280, 940);
   Connect();
 }
 
@@ -182,14 +186,10 @@ void ReportWindow::BuildResults() {
   histogram_ = new ReportGraphView(
       "Histogram",
       [this](Canvas& canvas, const GraphArea& area) {
-        const bool english = app_.language == Language::English;
-        const auto tr = [english](const Text& t) { return english ? t.en : t.cs; };
-        const std::span<const double> values(app_.col.X.data() + 1,
-                                             static_cast<std::size_t>(std::clamp(report_.n, 0, MAX_VALUES)));
-        CapabilityHistogramGraph(
-            canvas, area,
-            {values, report_.mean, report_.within.sigma, report_.overall.sigma, report_.limits,
-             tr(report_text::Histogram), tr(report_text::WithinCurve), tr(report_text::OverallCurve)});
+        CapabilityHistogramGraph(canvas, area,
+                                 {Values(), report_.mean, report_.within.sigma, report_.overall.sigma, report_.limits,
+                                  app_.Tr(report_text::Histogram), app_.Tr(report_text::WithinCurve),
+                                  app_.Tr(report_text::OverallCurve)});
       },
       this);
   const auto chart = [this](const char* name, const ControlChart& (*which)(const CapabilityReport&)) {
@@ -205,6 +205,82 @@ void ReportWindow::BuildResults() {
   location_ =
       chart("LocationChart", [](const CapabilityReport& r) -> const ControlChart& { return r.charts.location; });
   spread_ = chart("SpreadChart", [](const CapabilityReport& r) -> const ControlChart& { return r.charts.spread; });
+}
+
+QWidget* ReportWindow::BuildCapabilityTab() {
+  auto* page = new QWidget(this);
+  page->setObjectName("CapabilityTab");
+  auto* tables = new QVBoxLayout;
+  tables->addWidget(table_, 0);
+  tables->addWidget(summary_, 0);
+  tables->addStretch(1);
+  auto* top = new QHBoxLayout;
+  top->addLayout(tables, 0);
+  top->addWidget(histogram_, 1);
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(top, 0);
+  layout->addWidget(location_, 1);
+  layout->addWidget(spread_, 1);
+  return page;
+}
+
+QWidget* ReportWindow::BuildDistributionsTab() {
+  auto* page = new QWidget(this);
+  page->setObjectName("DistributionsTab");
+  fits_ = Table("Distributions", 7, page);
+  // The parameters take the room: the numbers' columns fit their contents.
+  fits_->horizontalHeader()->setStretchLastSection(false);
+  fits_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  shownLabel_ = new QLabel(page);
+  shown_ = new QComboBox(page);
+  shown_->setObjectName("ShownDistribution");
+  shown_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  boxCox_ = new QLabel(page);
+  boxCox_->setObjectName("BoxCox");
+  probabilityPlot_ = new ReportGraphView(
+      "ProbabilityPlot",
+      [this](Canvas& canvas, const GraphArea& area) {
+        const std::optional<DistributionFamily> family = app_.ReportDistribution(report_);
+        std::string title = app_.Tr(report_text::ProbabilityPlot);
+        std::optional<FittedDistribution> distribution;
+        if (family) {
+          title += ": " + DistributionTitle(*family, app_.language);
+          distribution = report_.distributions.Of(*family).distribution;
+        }
+        ProbabilityPlotGraph(canvas, area, {Values(), distribution, report_.limits, title});
+      },
+      page);
+  fittedHistogram_ = new ReportGraphView(
+      "FittedHistogram",
+      [this](Canvas& canvas, const GraphArea& area) {
+        const std::string title = app_.Tr(report_text::FittedHistogram);
+        const std::optional<DistributionFamily> family = app_.ReportDistribution(report_);
+        if (!family) {
+          DensityHistogramGraph(canvas, area, {Values(), std::nullopt, std::nullopt, {}, report_.limits, title});
+          return;
+        }
+        FittedHistogramGraph(canvas, area, Values(), *report_.distributions.Of(*family).distribution, report_.limits,
+                             title, DistributionTitle(*family, app_.language));
+      },
+      page);
+
+  auto* choice = new QHBoxLayout;
+  choice->addWidget(shownLabel_, 0);
+  choice->addWidget(shown_, 0);
+  choice->addSpacing(30);
+  choice->addWidget(boxCox_, 1);
+  auto* graphs = new QHBoxLayout;
+  graphs->addWidget(probabilityPlot_, 1);
+  graphs->addWidget(fittedHistogram_, 1);
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(fits_, 0);
+  layout->addLayout(choice, 0);
+  layout->addLayout(graphs, 1);
+  return page;
+}
+
+std::span<const double> ReportWindow::Values() const {
+  return {app_.col.X.data() + 1, static_cast<std::size_t>(std::clamp(report_.n, 0, MAX_VALUES))};
 }
 
 // Closing the window as QWidget's destructor does takes the focus from a
@@ -228,6 +304,10 @@ void ReportWindow::Connect() {
     Apply([this, level] { app_.SetReportConfidence(level); });
   });
   for (QLineEdit* edit : {planned_, bound_}) connect(edit, &QLineEdit::editingFinished, this, [this] { PlanEdited(); });
+  connect(shown_, &QComboBox::activated, this, [this](int index) {
+    const std::string name = shown_->itemData(index).toString().toStdString();
+    Apply([this, name] { app_.SetReportDistribution(name); });
+  });
 }
 
 void ReportWindow::LimitsEdited() {
@@ -258,9 +338,8 @@ void ReportWindow::Refresh() {
   RenderTexts();
   RenderSettings();
   RenderResults();
-  histogram_->update();
-  location_->update();
-  spread_->update();
+  RenderDistributions();
+  for (ReportGraphView* graph : {histogram_, location_, spread_, probabilityPlot_, fittedHistogram_}) graph->update();
   rendering_ = false;
 }
 
@@ -275,6 +354,12 @@ void ReportWindow::RenderTexts() {
   plannedLabel_->setText(tr(report_text::PlannedCpk));
   boundLabel_->setText(tr(report_text::RequiredBound));
   table_->setHorizontalHeaderLabels({QString(), tr(report_text::Within), tr(report_text::Overall)});
+  tabs_->setTabText(0, tr(report_text::Capability));
+  tabs_->setTabText(1, tr(report_text::Distributions));
+  fits_->setHorizontalHeaderLabels({tr(report_text::Distribution), tr(report_text::Parameters), QStringLiteral("A²"),
+                                    QStringLiteral("p"), tr(report_text::LrtP), QStringLiteral("Ppk"),
+                                    tr(report_text::PpmTotalShort)});
+  shownLabel_->setText(tr(report_text::ShownDistribution));
 }
 
 void ReportWindow::RenderSettings() {
@@ -306,21 +391,55 @@ void ReportWindow::RenderResults() {
   const std::vector<ReportLine> lines = SummaryLines(report_, app_.language);
   summary_->setRowCount(static_cast<int>(lines.size()));
   for (int r = 0; r < summary_->rowCount(); ++r) {
-    SetCell(summary_, r, 0, lines[static_cast<std::size_t>(r)].label);
-    SetCell(summary_, r, 1, lines[static_cast<std::size_t>(r)].value);
+    SetCell(summary_, r, 0, lines[static_cast<std::size_t>(r)].label, false);
+    SetCell(summary_, r, 1, lines[static_cast<std::size_t>(r)].value, false);
   }
-  // Both tables show every row: no scrolling to find a number.
-  summary_->setFixedHeight(summary_->rowCount() * summary_->verticalHeader()->defaultSectionSize() + 4);
+  FitRows(summary_);
   const std::vector<ReportTableRow> rows = CapabilityRows(report_, app_.language);
   table_->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < table_->rowCount(); ++r) {
     const ReportTableRow& row = rows[static_cast<std::size_t>(r)];
-    SetCell(table_, r, 0, row.label);
-    SetCell(table_, r, 1, row.within);
-    SetCell(table_, r, 2, row.overall);
+    SetCell(table_, r, 0, row.label, false);
+    SetCell(table_, r, 1, row.within, true);
+    SetCell(table_, r, 2, row.overall, true);
   }
-  table_->setFixedHeight(table_->rowCount() * table_->verticalHeader()->defaultSectionSize() +
-                         table_->horizontalHeader()->height() + 4);
+  FitRows(table_);
+}
+
+// The identification table with the shown distribution in bold, the choice
+// (automatic first, then the fitted families in the table's order) and
+// Box-Cox.
+void ReportWindow::RenderDistributions() {
+  const Language language = app_.language;
+  const std::optional<DistributionFamily> shown = app_.ReportDistribution(report_);
+  const std::vector<DistributionRow> rows = DistributionRows(report_, language);
+  fits_->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < fits_->rowCount(); ++r) {
+    const DistributionRow& row = rows[static_cast<std::size_t>(r)];
+    const std::string* cells[] = {&row.name, &row.parameters, &row.ad, &row.p, &row.lrtP, &row.Ppk, &row.ppm};
+    for (int column = 0; column < 7; ++column) {
+      QTableWidgetItem* item = SetCell(fits_, r, column, *cells[column], column > 1);
+      QFont font = item->font();
+      font.setBold(row.family == shown);
+      item->setFont(font);
+    }
+  }
+  FitRows(fits_);
+
+  const QSignalBlocker block(shown_);
+  shown_->clear();
+  std::string automatic = app_.Tr(report_text::Automatic);
+  if (const auto best = report_.distributions.BestByAndersonDarling())
+    automatic += " (" + app_.Tr(report_text::LowestAd) + ": " + DistributionTitle(*best, language) + ")";
+  shown_->addItem(Q(automatic), QStringLiteral("auto"));
+  for (const DistributionFit& fit : report_.distributions.table) {
+    if (!fit.distribution) continue;
+    const std::string_view name = DistributionName(fit.family);
+    shown_->addItem(Q(DistributionTitle(fit.family, language)),
+                    QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+    if (app_.report.distribution == fit.family) shown_->setCurrentIndex(shown_->count() - 1);
+  }
+  boxCox_->setText(Q(app_.Tr(report_text::BoxCox) + ": " + BoxCoxText(report_, language)));
 }
 
 }  // namespace ketu

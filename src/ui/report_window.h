@@ -1,5 +1,7 @@
-// The capability report window: its settings, the within/overall table, the
-// histogram and the control charts of the active column. Every change goes
+// The capability report window: its settings and, on two tabs, the
+// within/overall table, the histogram and the control charts of the active
+// column, and its fitted distributions with the probability plot and the
+// histogram of the one shown. Every change goes
 // to the model through one operation; the window then shows the report the
 // model computes. It stays open beside the main window, which refreshes it
 // after every action there.
@@ -7,6 +9,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "graphs/report_graphs.h"
@@ -17,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 
 namespace ketu {
@@ -29,6 +33,8 @@ class ReportGraphView : public QWidget {
  public:
   using Draw = std::function<void(Canvas&, const GraphArea&)>;
   ReportGraphView(const char* name, Draw draw, QWidget* parent);
+  // What the widget paints, onto any canvas.
+  void DrawOn(Canvas& canvas, const GraphArea& area) const { draw_(canvas, area); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -52,10 +58,15 @@ class ReportWindow : public QWidget {
  private:
   void BuildSettings();
   void BuildResults();
+  QWidget* BuildCapabilityTab();
+  QWidget* BuildDistributionsTab();
   void Connect();
   void RenderTexts();
   void RenderSettings();
   void RenderResults();
+  void RenderDistributions();
+  // The stored values the report was computed from.
+  std::span<const double> Values() const;
   void Apply(const std::function<void()>& operation);
   void LimitsEdited();
   void PlanEdited();
@@ -88,6 +99,13 @@ class ReportWindow : public QWidget {
   ReportGraphView* histogram_ = nullptr;
   ReportGraphView* location_ = nullptr;
   ReportGraphView* spread_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QTableWidget* fits_ = nullptr;
+  QLabel* shownLabel_ = nullptr;
+  QComboBox* shown_ = nullptr;
+  QLabel* boxCox_ = nullptr;
+  ReportGraphView* probabilityPlot_ = nullptr;
+  ReportGraphView* fittedHistogram_ = nullptr;
 };
 
 }  // namespace ketu

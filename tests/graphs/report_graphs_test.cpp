@@ -182,7 +182,7 @@ TEST(ProbabilityPlotGraph, ValuesAtTheirQuantilesLieOnTheLine) {
     ASSERT_EQ(points.size(), static_cast<std::size_t>(n)) << c.name;
     std::vector<DrawOp> line;
     for (const DrawOp& op : canvas.Lines())
-      if (op.pen.width == 2 && op.colour == report_colour::Limits) line.push_back(op);
+      if (op.pen.width == 2 && op.colour == report_colour::Overall) line.push_back(op);
     ASSERT_EQ(line.size(), 1u) << c.name;
     const DrawOp& l = line.front();
     for (const DrawOp& p : points) {

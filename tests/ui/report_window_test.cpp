@@ -1,21 +1,25 @@
 // The capability report window's binding to the model: the menu command
 // opens it, its fields reach the model's operations, a bad entry shows the
 // model's message and is taken back, and an edit in the main window
-// refreshes it. The numbers themselves are tested on the model. With
-// KETU_SCREENSHOT_DIR set, the window is saved there in both languages.
+// refreshes it, and the distribution chosen is the one the graphs show. The
+// numbers themselves are tested on the model. With KETU_SCREENSHOT_DIR set,
+// the window is saved there in both languages.
 #include "ui/report_window.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
 #include "core/app.h"
+#include "graphs/recording_canvas.h"
 #include "ui/main_window.h"
 
 using namespace ketu;
@@ -53,6 +57,20 @@ void AcceptNextBox(QString& shown) {
       box->accept();
     }
   });
+}
+
+// Whether the graph draws a text, as it would paint it now.
+bool GraphShows(QWidget& window, const char* graph, const std::string& text) {
+  testing::RecordingCanvas canvas(600, 400);
+  Find<ReportGraphView>(window, graph)->DrawOn(canvas, {0, 0, 600, 400});
+  return canvas.HasText(text);
+}
+
+void Choose(QComboBox* combo, const QString& data) {
+  const int index = combo->findData(data);
+  QVERIFY(index >= 0);
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
 }
 
 void SaveShot(QWidget& widget, const QString& name) {
@@ -143,6 +161,39 @@ class ReportWindowTest : public QObject {
     QCOMPARE(Find<QSpinBox>(report, "SubgroupSize")->maximum(), 26);
   }
 
+  // The built-in column (n = 25, all positive): the 3-parameter lognormal,
+  // gamma and loglogistic have no interior maximum, the other eleven fit;
+  // Weibull has the lowest A² (ketu-cli's report of the same column).
+  void theDistributionShownFollowsTheChoice() {
+    ReportWindow& report = main_->Report();
+    Find<QTabWidget>(report, "ReportTabs")->setCurrentIndex(1);
+    auto* fits = Find<QTableWidget>(report, "Distributions");
+    QCOMPARE(fits->rowCount(), 14);
+    QCOMPARE(fits->item(0, 0)->text(), QString("Weibullovo"));
+    QVERIFY(fits->item(0, 0)->font().bold());
+    QCOMPARE(fits->item(13, 1)->text(), QString("nelze proložit"));
+    auto* shown = Find<QComboBox>(report, "ShownDistribution");
+    QCOMPARE(shown->count(), 12);  // automatic and the eleven fitted
+    QCOMPARE(shown->currentText(), QString("automaticky (nejnižší A²: Weibullovo)"));
+    QVERIFY(GraphShows(report, "ProbabilityPlot", "Pravděpodobnostní graf: Weibullovo"));
+    QVERIFY(GraphShows(report, "FittedHistogram", "Weibullovo"));
+    SaveShot(report, "report_distributions_cs");
+
+    Choose(shown, "lev");
+    QCOMPARE(main_->Model().report.distribution, DistributionFamily::Lev);
+    QCOMPARE(shown->currentData().toString(), QString("lev"));
+    QVERIFY(GraphShows(report, "ProbabilityPlot", "Pravděpodobnostní graf: největší extrémní hodnoty"));
+    QVERIFY(GraphShows(report, "FittedHistogram", "největší extrémní hodnoty"));
+    QVERIFY(!GraphShows(report, "FittedHistogram", "Weibullovo"));
+    QVERIFY(!fits->item(0, 0)->font().bold());
+    for (int r = 0; r < fits->rowCount(); ++r)
+      QCOMPARE(fits->item(r, 0)->font().bold(), fits->item(r, 0)->text() == "největší extrémní hodnoty");
+
+    Choose(shown, "auto");
+    QVERIFY(!main_->Model().report.distribution);
+    QVERIFY(GraphShows(report, "ProbabilityPlot", "Pravděpodobnostní graf: Weibullovo"));
+  }
+
   void followsTheLanguage() {
     main_->MenuAction("Jazyk1")->trigger();
     ReportWindow& report = main_->Report();
@@ -151,6 +202,10 @@ class ReportWindowTest : public QObject {
     QVERIFY(Cell(report, "Degrees of freedom", 1) == "24");
     Find<QSpinBox>(report, "SubgroupSize")->setValue(5);
     SaveShot(report, "report_window_en");
+    Find<QTabWidget>(report, "ReportTabs")->setCurrentIndex(1);
+    QCOMPARE(Find<QComboBox>(report, "ShownDistribution")->currentText(), QString("automatic (lowest A²: Weibull)"));
+    QVERIFY(Find<QLabel>(report, "BoxCox")->text().startsWith("Box-Cox transformation: λ = 1.73661 (rounded 2)"));
+    SaveShot(report, "report_distributions_en");
   }
 
  private:
