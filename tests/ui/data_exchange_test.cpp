@@ -24,17 +24,13 @@
 #include "ui/graph_form.h"
 #include "ui/main_window.h"
 #include "ui/matrix_view.h"
+#include "support/widget_lookup.h"
 
 using namespace ketu;
+using ketu::testing::Find;
+using ketu::testing::ShownMainWindow;
 
 namespace {
-
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* widget = window.findChild<T*>(QString::fromUtf8(name));
-  if (widget == nullptr) qFatal("no control %s", name);
-  return widget;
-}
 
 // Answers the next message box with OK and keeps its text and icon.
 struct BoxWatcher {
@@ -74,10 +70,7 @@ class DataExchangeTest : public QObject {
 
  private slots:
   void init() {
-    window_ = std::make_unique<MainWindow>(42, QDir::tempPath().toStdString());
-    window_->show();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = ShownMainWindow();
   }
   void cleanup() { window_.reset(); }
 

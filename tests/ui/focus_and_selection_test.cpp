@@ -15,31 +15,14 @@
 #include "core/app.h"
 #include "ui/main_window.h"
 #include "ui/matrix_view.h"
+#include "support/widget_lookup.h"
 
 using namespace ketu;
+using ketu::testing::Find;
+using ketu::testing::ShownMainWindow;
+using ketu::testing::RowOfSymbol;
 
 namespace {
-
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* widget = window.findChild<T*>(QString::fromUtf8(name));
-  if (widget == nullptr) qFatal("no control %s", name);
-  return widget;
-}
-
-int RowOfSymbol(QTableWidget* grid, const QString& symbol) {
-  for (int r = 0; r < grid->rowCount(); ++r)
-    if (grid->item(r, 1) && grid->item(r, 1)->text().trimmed() == symbol) return r;
-  return -1;
-}
-
-std::unique_ptr<MainWindow> ShownWindow() {
-  auto window = std::make_unique<MainWindow>(42, QDir::tempPath().toStdString());
-  window->show();
-  window->activateWindow();
-  if (!QTest::qWaitForWindowActive(window.get())) qFatal("the main window did not become active");
-  return window;
-}
 
 void ClickLine(QListWidget* list, int line) {
   QListWidgetItem* item = list->item(line - 1);
@@ -122,7 +105,7 @@ class FocusAndSelectionTest : public QObject {
 
     ValueState ends[2];
     for (bool withEnter : {true, false}) {
-      auto window = ShownWindow();
+      auto window = ShownMainWindow();
       auto* list = Find<QListWidget>(*window, "ListBox1");
       auto* edit3 = Find<QLineEdit>(*window, "Edit3");
       QTest::mouseClick(Find<QRadioButton>(*window, qPrintable(QStringLiteral("RadioGroupEdit.%1").arg(mode))),
@@ -154,7 +137,7 @@ class FocusAndSelectionTest : public QObject {
   // Entering the list by a click or Tab shows the value of the line the
   // model has selected, never a line the widget remembered from before.
   void enteringTheListShowsTheModelsLine() {
-    auto window = ShownWindow();
+    auto window = ShownMainWindow();
     auto* list = Find<QListWidget>(*window, "ListBox1");
     auto* edit3 = Find<QLineEdit>(*window, "Edit3");
     ClickLine(list, 4);
@@ -181,7 +164,7 @@ class FocusAndSelectionTest : public QObject {
   // selected; returning to the list must not select one behind the model.
   void changeIntoAnEmptyColumnKeepsNoSelection() {
     for (bool withEnter : {true, false}) {
-      auto window = ShownWindow();
+      auto window = ShownMainWindow();
       window->Model().col.count = window->Model().col.n = 0;
       window->Model().Activate();
       window->Render();
@@ -225,7 +208,7 @@ class FocusAndSelectionTest : public QObject {
       double value;
     } ends[2];
     for (bool withEnter : {true, false}) {
-      auto window = ShownWindow();
+      auto window = ShownMainWindow();
       auto* grid = Find<QTableWidget>(*window, "StringGrid1");
       auto* edit2 = Find<QLineEdit>(*window, "Edit2");
       window->MenuAction(menu.toStdString())->trigger();
@@ -265,7 +248,7 @@ class FocusAndSelectionTest : public QObject {
   // A view with fewer rows than the current row's number: the model clamps
   // the row, and the grid follows it rather than choosing one of its own.
   void gridFollowsTheModelsRowAcrossViews() {
-    auto window = ShownWindow();
+    auto window = ShownMainWindow();
     auto* grid = Find<QTableWidget>(*window, "StringGrid1");
     ClickRow(grid, grid->rowCount() - 1);
     const int lastRow = grid->rowCount() - 1;
@@ -281,7 +264,7 @@ class FocusAndSelectionTest : public QObject {
   // The matrix view's scroll bar, clicked, picks the column the
   // main window shows after closing; reopened, it stands on that column.
   void matrixViewFollowsTheActiveColumn() {
-    auto window = ShownWindow();
+    auto window = ShownMainWindow();
     Find<QPushButton>(*window, "ButtonMatice")->click();
     MatrixView& matrix = window->Matrix();
     auto* scroll = matrix.findChild<QScrollBar*>("ScrollBar1");

@@ -23,35 +23,19 @@
 #include "ui/main_window.h"
 #include "ui/matrix_view.h"
 #include "ui/print_preview.h"
+#include "support/widget_lookup.h"
 
 using namespace ketu;
-
-namespace {
-
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* widget = window.findChild<T*>(QString::fromUtf8(name));
-  if (widget == nullptr) qFatal("no control %s", name);
-  return widget;
-}
-
-int RowOfSymbol(QTableWidget* grid, const QString& symbol) {
-  for (int r = 0; r < grid->rowCount(); ++r)
-    if (grid->item(r, 1) && grid->item(r, 1)->text().trimmed() == symbol) return r;
-  return -1;
-}
-
-}  // namespace
+using ketu::testing::Find;
+using ketu::testing::ShownMainWindow;
+using ketu::testing::RowOfSymbol;
 
 class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
   void init() {
-    window_ = std::make_unique<MainWindow>(42, QDir::tempPath().toStdString());
-    window_->show();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = ShownMainWindow();
   }
   void cleanup() { window_.reset(); }
 

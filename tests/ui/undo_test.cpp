@@ -16,18 +16,14 @@
 #include "core/app.h"
 #include "ui/main_window.h"
 #include "support/modal_answers.h"
+#include "support/widget_lookup.h"
 
 using namespace ketu;
+using ketu::testing::Find;
+using ketu::testing::ShownMainWindow;
 using ketu::testing::ModalAnswers;
 
 namespace {
-
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* widget = window.findChild<T*>(QString::fromUtf8(name));
-  if (widget == nullptr) qFatal("no control %s", name);
-  return widget;
-}
 
 // Everything the main window shows of the data and the results. The value
 // editor is no part of a step: after an undo it shows the selected value.
@@ -124,10 +120,7 @@ class UndoTest : public QObject {
 
  private slots:
   void init() {
-    window_ = std::make_unique<MainWindow>(42, QDir::tempPath().toStdString());
-    window_->show();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    window_ = ShownMainWindow();
     answers_ = std::make_unique<ModalAnswers>();
   }
   void cleanup() {

@@ -29,18 +29,13 @@
 #include "ui/main_window.h"
 #include "ui/matrix_view.h"
 #include "ui/print_preview.h"
+#include "support/widget_lookup.h"
 
 using namespace ketu;
+using ketu::testing::Find;
 using ketu::testing::ModalAnswers;
 
 namespace {
-
-template <typename T>
-T* Find(QWidget& window, const char* name) {
-  T* widget = window.findChild<T*>(QString::fromUtf8(name));
-  if (widget == nullptr) qFatal("no control %s", name);
-  return widget;
-}
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
