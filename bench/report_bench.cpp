@@ -52,18 +52,35 @@ void ReportBench(benchmark::State& state, int subgroupSize, WithinMethod method)
 }
 
 #ifdef KETU_HAVE_RENDER
-// What the report window repaints after a change: the report computed
-// afresh and its three graphs drawn at the window's usual sizes (the
-// histogram 420 x 420, each chart 1180 x 230), I-MR of 1000 values, which
-// has the most points to draw. The tables' few dozen texts are left out.
-// (The benchmarks' main has made the GUI application that text needs.)
-void RepaintBench(benchmark::State& state) {
+// What the report window repaints after a change: the report and its
+// fitted distributions computed afresh, and the graphs of the tab in view
+// (Qt paints no hidden widget) at the window's usual sizes: on the
+// capability tab the histogram 420 x 420 and each chart 1180 x 230, on the
+// distributions tab the probability plot and the fitted histogram 480 x 560
+// each. I-MR of 1000 values, which has the most points to draw. The
+// tables' few dozen texts are left out. (The benchmarks' main has made the
+// GUI application that text needs.)
+void RepaintBench(benchmark::State& state, bool distributionsTab) {
   const std::vector<double> values = ReportValues();
   const ToleranceLimits limits{9.7, 10.0, 10.3};
   const ReportSettings settings;
   QImage histogram(420, 420, QImage::Format_RGB32), chart(1180, 230, QImage::Format_RGB32);
+  QImage fitted(480, 560, QImage::Format_RGB32);
   for (auto _ : state) {
-    const CapabilityReport r = ComputeReport(values, limits, settings);
+    CapabilityReport r = ComputeReport(values, limits, settings);
+    FitReportDistributions(values, r);
+    if (distributionsTab) {
+      const auto family = ShownDistribution(r.distributions, std::nullopt, std::nullopt);
+      const FittedDistribution& d = *r.distributions.Of(*family).distribution;
+      {
+        QPainterCanvas canvas(fitted);
+        ProbabilityPlotGraph(canvas, {0, 0, 480, 560}, {values, d, r.limits, "Probability plot"});
+      }
+      QPainterCanvas canvas(fitted);
+      FittedHistogramGraph(canvas, {0, 0, 480, 560}, values, d, r.limits, "Histogram", "fitted");
+      benchmark::DoNotOptimize(fitted.bits());
+      continue;
+    }
     {
       QPainterCanvas canvas(histogram);
       CapabilityHistogramGraph(
@@ -78,8 +95,10 @@ void RepaintBench(benchmark::State& state) {
     benchmark::DoNotOptimize(chart.bits());
   }
 }
-BENCHMARK(RepaintBench)->Name("ReportBench/WindowRepaint/1000");
+BENCHMARK_CAPTURE(RepaintBench, Capability, false)->Name("ReportBench/WindowRepaint/1000");
+BENCHMARK_CAPTURE(RepaintBench, Distributions, true)->Name("ReportBench/DistributionsRepaint/1000");
 KETU_BENCH_GOAL("report window repaint (graphs), I-MR", "ReportBench/WindowRepaint/1000", 5000);
+KETU_BENCH_GOAL("report window repaint (distributions tab)", "ReportBench/DistributionsRepaint/1000", 5000);
 #endif
 
 // The report of the peers' column beside numpy's (peers.py, report_xbar_r

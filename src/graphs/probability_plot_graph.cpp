@@ -5,6 +5,7 @@
 // z = (t - location) / scale, and values that follow it lie along it.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "graphs/primitives.h"
@@ -118,9 +119,15 @@ void ProbabilityPlotGraph(Canvas& canvas, const GraphArea& area, const Probabili
   DrawLine(canvas, d, p);
   canvas.SetPen(report_colour::Points, PenStyle::Solid);
   canvas.SetBrush(report_colour::Points, BrushStyle::Solid);
+  // A marker within a pixel of the one before it would hide under it: in
+  // the middle of a thousand values most of them do.
+  int lastX = 0, lastY = 0;
   for (std::size_t i = 0; i < x.size(); ++i) {
     const int px = ValueToPixelX(frame, t[i], p.tmin, p.tmax), py = ValueToPixelY(frame, z[i], p.zmin, p.zmax);
+    if (i > 0 && std::abs(px - lastX) <= 1 && std::abs(py - lastY) <= 1) continue;
     canvas.Ellipse(px - 2, py - 2, px + 3, py + 3);
+    lastX = px;
+    lastY = py;
   }
   canvas.SetBrush(colour::White, BrushStyle::Clear);
   if (lsl) DrawLimit(canvas, p, *lsl, "LSL");

@@ -210,6 +210,27 @@ TEST(ProbabilityPlotGraph, LimitsWhereThePaperHasThem) {
   EXPECT_FALSE(canvas.HasText("LSL"));
 }
 
+// A thousand values crowd the middle: a marker within a pixel of the last
+// one drawn would hide under it (radius 2.5 pixels) and is left out; the
+// tails, where the values stand apart, keep every marker.
+TEST(ProbabilityPlotGraph, CrowdedMarkersAreDrawnOnce) {
+  const FittedDistribution d(DistributionFamily::Normal, Parameters(10, 0, 0.5, 0));
+  const int n = 1000;
+  std::vector<double> values;
+  for (int i = 1; i <= n; ++i) values.push_back(d.Quantile((i - 0.3) / (n + 0.4)));
+  RecordingCanvas canvas(800, 400);
+  ProbabilityPlotGraph(canvas, kArea, {values, d, {}, "Probability plot"});
+  const auto markers = canvas.Of(OpKind::Ellipse);
+  EXPECT_LT(markers.size(), values.size() / 2);
+  for (std::size_t i = 1; i < markers.size(); ++i)
+    EXPECT_GT(std::max(std::abs(markers[i].x1 - markers[i - 1].x1), std::abs(markers[i].y1 - markers[i - 1].y1)), 1)
+        << "marker " << i;
+  // The two lowest values lie at z = -3.19 and -2.93 (median ranks 0.7/1000.4
+  // and 1.7/1000.4), about 10 pixels apart at this size: both drawn.
+  ASSERT_GE(markers.size(), 2u);
+  EXPECT_GT(markers[0].y1 - markers[1].y1, 3);
+}
+
 TEST(ProbabilityPlotGraph, WithoutADistributionOnlyTheFrame) {
   const std::vector<double> values{1, 2, 3};
   RecordingCanvas canvas(800, 400);
