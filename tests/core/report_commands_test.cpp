@@ -235,5 +235,30 @@ TEST_F(ReportCommandsTest, ReportReadsTheStoredValuesOfTheActiveColumn) {
   EXPECT_EQ(*second.limits.USL, 80);
 }
 
+// The built-in column (25 positive values) fits every family but the
+// 3-parameter lognormal, gamma and loglogistic; the Weibull has the lowest
+// A^2 (ketu-cli's report of the same column).
+TEST_F(ReportCommandsTest, TheDistributionShownIsTheChoiceWhenItFits) {
+  const CapabilityReport r = app.Report();
+  EXPECT_EQ(app.ReportDistribution(r), DistributionFamily::Weibull);
+  ASSERT_TRUE(app.SetReportDistribution("lev"));
+  EXPECT_EQ(app.ReportDistribution(r), DistributionFamily::Lev);
+  // A choice the values cannot take is kept, and shown again once they can.
+  ASSERT_TRUE(app.SetReportDistribution("gamma3"));
+  EXPECT_EQ(app.report.distribution, DistributionFamily::Gamma3);
+  EXPECT_EQ(app.ReportDistribution(r), DistributionFamily::Weibull);
+  ASSERT_TRUE(app.SetReportDistribution("auto"));
+  EXPECT_FALSE(app.report.distribution);
+
+  ASSERT_TRUE(app.SetReportDistribution("weibull3"));
+  for (const char* bad : {"weibull4", "Weibull3", "normal "}) {
+    ui.errors.clear();
+    EXPECT_FALSE(app.SetReportDistribution(bad)) << bad;
+    ASSERT_EQ(ui.errors.size(), 1u) << bad;
+    EXPECT_EQ(ui.errors[0], report_text::UnknownDistribution.cs);
+    EXPECT_EQ(app.report.distribution, DistributionFamily::Weibull3) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace ketu
