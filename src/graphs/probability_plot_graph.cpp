@@ -17,8 +17,10 @@ namespace ketu {
 namespace {
 
 constexpr int kRightMargin = 10;
-// Cumulative percentages with a grid line, where the plot reaches them.
-constexpr double kGridPercents[] = {0.1, 1, 5, 10, 25, 50, 75, 90, 95, 99, 99.9};
+// Cumulative percentages with a grid line, where the plot reaches them, in
+// the order their labels are placed: where labels would overlap, the
+// middle and the usual tails win.
+constexpr double kGridPercents[] = {50, 1, 99, 10, 90, 25, 75, 5, 95, 0.1, 99.9};
 
 struct Paper {
   double tmin, tmax, zmin, zmax;
@@ -42,17 +44,23 @@ std::string PercentText(double percent) {
   return FormatReportNumber(percent) + " %";
 }
 
+// A percentage whose label would overlap one already placed keeps its line
+// only: on a gamma paper of small shape the low percentages crowd together.
 void DrawGrid(Canvas& canvas, const FittedDistribution& d, const Paper& p) {
   const GraphFrame& f = canvas.frame;
+  std::vector<int> labels;
   for (double percent : kGridPercents) {
     const double z = d.StandardQuantile(percent / 100);
     if (!(z > p.zmin && z < p.zmax)) continue;
     const int y = ValueToPixelY(f, z, p.zmin, p.zmax);
     canvas.SetPen(report_colour::Frame, PenStyle::Dotted);
     DrawSegment(canvas, f.left, y, f.right, y);
+    const auto overlaps = [&](int other) { return std::abs(other - y) < canvas.TextHeight(); };
+    if (std::any_of(labels.begin(), labels.end(), overlaps)) continue;
     const std::string text = PercentText(percent);
     canvas.SetFontColour(colour::WindowText);
     canvas.TextOut(f.left - canvas.TextWidth(text) - 4, y - canvas.TextHeight() / 2, text);
+    labels.push_back(y);
   }
 }
 

@@ -162,6 +162,16 @@ DistributionParameters Parameters(double location, double shape, double scale, d
   return p;
 }
 
+void ExpectPercentLabelsApart(const RecordingCanvas& canvas, const char* name) {
+  std::vector<DrawOp> labels;
+  for (const DrawOp& op : canvas.Texts())
+    if (op.text.ends_with(" %")) labels.push_back(op);
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    for (std::size_t j = i + 1; j < labels.size(); ++j)
+      EXPECT_GE(std::abs(labels[i].y1 - labels[j].y1), labels[i].height)
+          << name << ": " << labels[i].text << " and " << labels[j].text;
+}
+
 TEST(ProbabilityPlotGraph, ValuesAtTheirQuantilesLieOnTheLine) {
   const PlotCase cases[] = {
       {"normal", DistributionFamily::Normal, Parameters(10, 0, 0.5, 0)},
@@ -196,7 +206,22 @@ TEST(ProbabilityPlotGraph, ValuesAtTheirQuantilesLieOnTheLine) {
     EXPECT_GT(points.front().y1, points.back().y1) << c.name;
     EXPECT_LT(points.front().x1, points.back().x1) << c.name;
     for (const char* percent : {"1 %", "50 %", "99 %"}) EXPECT_TRUE(canvas.HasText(percent)) << c.name << percent;
+    ExpectPercentLabelsApart(canvas, c.name);
   }
+}
+
+// On the paper of a gamma of shape 0.9 the percentages 0.1 to 10 lie
+// within a few pixels: a label that would overlap one already placed is
+// left out, 50, 1 and 99 first.
+TEST(ProbabilityPlotGraph, CrowdedPercentLabelsAreLeftOut) {
+  const FittedDistribution d(DistributionFamily::Gamma, Parameters(0, 0.9, 2, 0));
+  std::vector<double> values;
+  for (int i = 1; i <= 30; ++i) values.push_back(d.Quantile((i - 0.3) / 30.4));
+  RecordingCanvas canvas(800, 400);
+  ProbabilityPlotGraph(canvas, kArea, {values, d, {}, "Probability plot"});
+  ExpectPercentLabelsApart(canvas, "gamma of shape 0.9");
+  for (const char* percent : {"1 %", "50 %", "99 %"}) EXPECT_TRUE(canvas.HasText(percent)) << percent;
+  EXPECT_FALSE(canvas.HasText("0.1 %"));
 }
 
 TEST(ProbabilityPlotGraph, LimitsWhereThePaperHasThem) {
