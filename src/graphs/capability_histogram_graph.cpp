@@ -116,9 +116,13 @@ void DensityHistogramGraph(Canvas& canvas, const GraphArea& area, const DensityH
     include(c.high);
   }
   WidenRange(s.xmin, s.xmax, 0.5);
-  for (const HistogramCurve& c : in.curves) s.ymax = std::max(s.ymax, CurvePeak(frame, s, c.density));
+  double tallestBar = 0;
   if (bars.bars)
-    for (int j = 1; j <= bars.b + 1; ++j) s.ymax = std::max(s.ymax, bars.heights[static_cast<std::size_t>(j)]);
+    for (int j = 1; j <= bars.b + 1; ++j) tallestBar = std::max(tallestBar, bars.heights[static_cast<std::size_t>(j)]);
+  double peak = 0;
+  for (const HistogramCurve& c : in.curves) peak = std::max(peak, CurvePeak(frame, s, c.density));
+  if (in.curveCeiling > 0 && tallestBar > 0) peak = std::min(peak, in.curveCeiling * tallestBar);
+  s.ymax = std::max(tallestBar, peak);
   if (!(s.ymax > 0)) s.ymax = 1;
   s.ymax *= 1.1;
 
@@ -177,6 +181,10 @@ void FittedHistogramGraph(Canvas& canvas, const GraphArea& area, std::span<const
     for (double v : values) squares += (v - *histogram.mean) * (v - *histogram.mean);
     if (values.size() > 1) histogram.sd = std::sqrt(squares / (n - 1));
   }
+  // A Weibull or gamma of shape below 1 rises without bound at its
+  // threshold: the bars keep at least half the height, the curve leaves
+  // the top.
+  histogram.curveCeiling = 2;
   histogram.curves.push_back({[&distribution](double x) { return distribution.Density(x); },
                               distribution.Quantile(0.00135), distribution.Quantile(0.99865), report_colour::Overall,
                               false, caption});

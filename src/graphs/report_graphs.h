@@ -60,6 +60,9 @@ struct DensityHistogramInput {
   std::vector<HistogramCurve> curves;
   ToleranceLimits limits;
   std::string title;
+  // Above 0, the curves raise the height of the plot to at most this many
+  // times the tallest bar, and are cut at its top.
+  double curveCeiling = 0;
 };
 
 // Density-scaled bars of the values, the curves with their legend, and the

@@ -264,6 +264,37 @@ TEST(ProbabilityPlotGraph, WithoutADistributionOnlyTheFrame) {
   EXPECT_TRUE(canvas.HasText("Probability plot"));
 }
 
+// A Weibull of shape 0.6 has an unbounded density at 0: scaled to its
+// peak the bars would all but vanish. They keep at least half the plot's
+// height (the tallest reaches 1 / (2 x 1.1) of it: the ceiling of twice the
+// tallest bar and the 10 % headroom), and the curve leaves by the top.
+TEST(FittedHistogramGraph, AnUnboundedDensityLeavesTheBarsTheirHeight) {
+  const FittedDistribution d(DistributionFamily::Weibull, Parameters(0, 0.6, 2, 0));
+  std::vector<double> values;
+  for (int i = 1; i <= 60; ++i) values.push_back(d.Quantile((i - 0.5) / 60));
+  RecordingCanvas canvas(800, 400);
+  FittedHistogramGraph(canvas, kArea, values, d, {}, "Histogram", "Weibull");
+  ExpectAllInside(canvas, kArea);
+  std::vector<DrawOp> bars;
+  for (const DrawOp& op : canvas.Of(OpKind::Rectangle))
+    if (op.brush.style == BrushStyle::Solid && op.brush.colour == report_colour::Bars) bars.push_back(op);
+  ASSERT_FALSE(bars.empty());
+  // The plot's frame: the unfilled rectangle the bars stand in.
+  const int bottom = bars.front().y2 - 1;
+  int frameTop = 0;
+  for (const DrawOp& op : canvas.Of(OpKind::Rectangle))
+    if (op.brush.style == BrushStyle::Clear && op.y2 == bottom + 1) frameTop = op.y1;
+  ASSERT_GT(frameTop, kArea.top);
+  int top = bottom, curveTop = bottom;
+  for (const DrawOp& bar : bars) top = std::min(top, bar.y1);
+  for (const DrawOp& op : canvas.Lines())
+    if (op.pen.width == 2 && op.colour == report_colour::Overall && op.y1 >= frameTop)
+      curveTop = std::min({curveTop, op.y1, op.y2});
+  const double height = bottom - frameTop;
+  EXPECT_NEAR(bottom - top, height / 2.2, 2);
+  EXPECT_EQ(curveTop, frameTop);  // cut at the frame
+}
+
 TEST(FittedHistogramGraph, TheDensityItsLegendAndTheLimits) {
   const FittedDistribution d(DistributionFamily::Weibull, Parameters(0, 2, 4, 0));
   std::vector<double> values;
