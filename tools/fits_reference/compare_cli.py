@@ -10,6 +10,7 @@ relative, and must be the log-likelihood of the parameters it comes with
 (recomputed with mpmath); then parameters, A², p, LRT p, Pp, PPL, PPU, Ppk
 and ppm must agree to 1e-6 relative. A ppm below 1e-6 is compared
 absolutely to 1e-9: there a relative error says nothing about a process.
+Box-Cox's λ is compared absolutely to 1e-6, the precision it is found to.
 
 Usage (from the repository root, after building ketu-cli; needs numpy,
 scipy and mpmath, Debian python3-numpy, python3-scipy, python3-mpmath;
@@ -36,6 +37,7 @@ import reference as R  # noqa: E402
 
 RELATIVE = 1e-6
 PPM_FLOOR = 1e-9
+LAMBDA_TOLERANCE = 1e-6
 
 
 def extra_cases():
@@ -142,7 +144,11 @@ def compare(name, values, lsl, usl, cli):
     if (got_box is None) != (box is None):
         faults.append("box_cox %s, expected %s" % (got_box, box))
     elif box is not None:
-        for key in ("lambda", "lambda_rounded", "Pp", "PPL", "PPU", "Ppk"):
+        # λ is found to 1e-6 in λ (the profile is flat near its maximum): an
+        # absolute tolerance, where 0 and 7.5e-28 are the same answer.
+        if abs(mp.mpf(got_box["lambda"]) - box["lambda"]) > LAMBDA_TOLERANCE:
+            faults.append("box_cox: lambda %s, expected %s" % (got_box["lambda"], box["lambda"]))
+        for key in ("lambda_rounded", "Pp", "PPL", "PPU", "Ppk"):
             if not close(got_box[key], box[key]):
                 faults.append("box_cox: %s %s, expected %s" % (key, got_box[key], box[key]))
         for side in ("below", "above", "total"):
