@@ -15,6 +15,7 @@
 #include "report/assumption_card.h"
 #include "report/capability_report.h"
 #include "report/method_comparison.h"
+#include "report/report_assessment.h"
 #include "report/report_test_support.h"
 #include "stats/sample_statistics.h"
 #include "test_support.h"
@@ -337,6 +338,59 @@ INSTANTIATE_TEST_SUITE_P(
         RecommendationCase{"nothing_fitted", Verdict::Undecided, {{"normal", std::nullopt, std::nullopt}},
                            std::nullopt, std::nullopt}),
     test::CaseName{});
+
+}  // namespace
+}  // namespace ketu
+
+namespace ketu {
+namespace {
+
+// ----- the whole assessment -----
+
+// The fits' own table decides the best fit, and its rows reach the
+// comparison unchanged.
+TEST(ReportAssessmentWhole, SkewedValuesGetTheBestAdequateFit) {
+  const std::vector<double> values = Skewed(60);
+  const ToleranceLimits limits{10.0, 11.0, 16.0};
+  const CapabilityReport report = ComputeReport(values, limits, ReportSettings{});
+  const DistributionIdentification fits = IdentifyDistributions(values, limits);
+  const std::optional<BoxCoxResult> boxCox = FitBoxCox(values, limits);
+  Random rng(5);
+  const ReportAssessment a = AssessReport(values, report, fits, boxCox, {10, 11, 16}, {}, rng);
+
+  ASSERT_FALSE(a.card.AllPass());  // the normality tests fail on these values
+  // The first row of the table with no p-value or one of at least alfa.
+  const DistributionFit* expected = nullptr;
+  for (const DistributionFit& fit : fits.table)
+    if (fit.ad && (!fit.p || *fit.p >= 0.05)) {
+      expected = &fit;
+      break;
+    }
+  ASSERT_NE(expected, nullptr);
+  EXPECT_EQ(a.recommendation, std::string(DistributionName(expected->family)));
+  EXPECT_EQ(a.bestFit, expected->family);
+  const MethodRow& best = a.methods[6];
+  EXPECT_EQ(best.distribution, DistributionName(expected->family));
+  ASSERT_TRUE(expected->capability);
+  EXPECT_EQ(best.value, expected->capability->Cpk);
+  EXPECT_EQ(best.ppm, expected->capability->ppm.total);
+  ASSERT_TRUE(boxCox);
+  EXPECT_EQ(a.methods[5].value, boxCox->capability.Cpk);
+  EXPECT_EQ(a.methods[5].ppm, boxCox->capability.ppm.total);
+}
+
+TEST(ReportAssessmentWhole, NormalWhenEveryTestPasses) {
+  // Values that pass every test of the card, the chart's included: with
+  // seed 11 the I chart signals, with seed 13 nothing does.
+  const std::vector<double> values = NormalLike(50, 10, 0.2, 13);
+  const ToleranceLimits limits{9.0, 10.0, 11.0};
+  const CapabilityReport report = ComputeReport(values, limits, ReportSettings{});
+  Random rng(5);
+  const ReportAssessment a = AssessReport(values, report, IdentifyDistributions(values, limits),
+                                          FitBoxCox(values, limits), {9, 10, 11}, {}, rng);
+  ASSERT_TRUE(a.card.AllPass());
+  EXPECT_EQ(a.recommendation, "normal");
+}
 
 }  // namespace
 }  // namespace ketu
