@@ -6,6 +6,8 @@
 #ifdef KETU_HAVE_RENDER
 #include "graphs/graph_export.h"
 #include "print/print_export.h"
+#include "print/report_page_content.h"
+#include "print/report_page_export.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -21,6 +23,9 @@ int main(int argc, char** argv) {
   renderers.graphPng = ketu::WriteGraphPng;
   renderers.tablePdf = ketu::PrintTableToPdf;
   renderers.graphPdf = ketu::PrintGraphToPdf;
+  renderers.reportPage = [](ketu::App& app, const std::string& path) {
+    return ketu::WriteReportPage(ketu::CurrentReportPage(app), path);
+  };
 #endif
   return ketu::RunCli(options, renderers, std::cout, std::cerr);
 }

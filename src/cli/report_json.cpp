@@ -143,6 +143,21 @@ std::string DistributionsJson(const DistributionIdentification& identification) 
   return out + "]";
 }
 
+std::string CardJson(const AssumptionCard& card) {
+  std::string out = "[";
+  for (const AssumptionRow& row : card.rows) {
+    if (out.size() > 1) out += ", ";
+    const std::string verdict =
+        row.verdict == TestVerdict::Undecided ? "null" : JsonString(std::string(VerdictName(row.verdict)));
+    out += Object({{"test", JsonString(std::string(TestName(row.test)))},
+                   {"statistic", JsonOptional(row.statistic)},
+                   {"critical", JsonOptional(row.critical)},
+                   {"p", JsonOptional(row.p)},
+                   {"verdict", verdict}});
+  }
+  return out + "]";
+}
+
 std::string BoxCoxJson(const std::optional<BoxCoxResult>& b) {
   if (!b) return "null";
   const CapabilityIndices& c = b->capability;
@@ -155,17 +170,41 @@ std::string BoxCoxJson(const std::optional<BoxCoxResult>& b) {
                  {"ppm", PpmJson(c.ppm)}});
 }
 
+std::string MethodsJson(const MethodComparison& methods) {
+  std::string out = "[";
+  for (const MethodRow& row : methods) {
+    if (out.size() > 1) out += ", ";
+    Fields fields{{"method", JsonString(std::string(MethodName(row.method)))},
+                  {"index", JsonString(std::string(row.index))},
+                  {"value", JsonOptional(row.value)},
+                  {"interval", row.bootstrap ? Pair(row.bootstrap->standard) : Pair(row.interval)},
+                  {"ppm", JsonOptional(row.ppm)}};
+    // Every interval is [low, high]; the bootstrap's a) standard one is its
+    // interval, its b) percentile one and their level come beside it.
+    if (row.bootstrap) {
+      fields.push_back({"percentile", Pair(row.bootstrap->percentile)});
+      fields.push_back({"level", JsonOptional(row.bootstrap->level)});
+    }
+    if (row.method == ComparedMethod::Castagliola) fields.push_back({"degree", Count(row.degree)});
+    if (row.method == ComparedMethod::BoxCox) fields.push_back({"lambda", JsonOptional(row.lambda)});
+    if (row.method == ComparedMethod::BestFit)
+      fields.push_back({"distribution", row.distribution.empty() ? "null" : JsonString(row.distribution)});
+    out += Object(fields);
+  }
+  return out + "]";
+}
+
 }  // namespace
 
-void WriteReportJson(const CapabilityReport& r, std::ostream& out) {
+void WriteReportJson(const CapabilityReport& r, const ReportAssessment& a, std::ostream& out) {
   static const std::string kWithin[4] = {"Cp", "CPL", "CPU", "Cpk"};
   static const std::string kOverall[4] = {"Pp", "PPL", "PPU", "Ppk"};
   const ToleranceLimits& l = r.limits;
   const ControlChart& spread = r.charts.spread;
   const std::string spreadCenter = PerPoint(spread, [&](std::size_t i) { return spread.SegmentOf(i).center; });
-  // The sections in the contract's order; the later parts of the report
-  // (assumptions, methods) add theirs at the end.
-  const Fields fields{
+  // The sections in the contract's order; the distributions and Box-Cox
+  // go before the assessment.
+  Fields fields{
       {"column", std::to_string(r.column)},
       {"n", std::to_string(r.n)},
       {"mean", JsonOptional(r.mean)},
@@ -183,6 +222,9 @@ void WriteReportJson(const CapabilityReport& r, std::ostream& out) {
       {"distributions", DistributionsJson(r.distributions)},
       {"box_cox", BoxCoxJson(r.boxCox)},
   };
+  fields.push_back({"assumptions", CardJson(a.card)});
+  fields.push_back({"recommendation", a.recommendation ? JsonString(*a.recommendation) : "null"});
+  fields.push_back({"methods", MethodsJson(a.methods)});
   out << Object(fields) << "\n";
 }
 

@@ -6,10 +6,12 @@
 
 #include "core/registry.h"
 #include "report/capability_report.h"
+#include "report/report_assessment.h"
 
 namespace ketu {
 
-void WriteReportJson(const CapabilityReport& r, std::ostream& out);
-void WriteReportText(const CapabilityReport& r, Language language, std::ostream& out);
+// `a`: the assessment of the same report.
+void WriteReportJson(const CapabilityReport& r, const ReportAssessment& a, std::ostream& out);
+void WriteReportText(const CapabilityReport& r, const ReportAssessment& a, Language language, std::ostream& out);
 
 }  // namespace ketu

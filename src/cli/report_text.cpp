@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cli/report_output.h"
+#include "report/assessment_table.h"
+#include "report/assessment_texts.h"
 #include "report/report_table.h"
 #include "report/report_texts.h"
 
@@ -56,9 +58,47 @@ void WriteDistributions(const CapabilityReport& r, Language language, std::ostre
   out << tr(report_text::BoxCox) << ": " << BoxCoxText(r, language) << "\n";
 }
 
+// Columns padded to their widest text, the first left-aligned, the others
+// right-aligned; no blanks at the line ends.
+void WriteColumns(const std::vector<std::vector<std::string>>& rows, std::ostream& out) {
+  std::vector<std::size_t> widths;
+  for (const auto& row : rows)
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (widths.size() <= i) widths.push_back(0);
+      widths[i] = std::max(widths[i], Width(row[i]));
+    }
+  for (const auto& row : rows) {
+    std::string line = "  ";
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const std::string pad(widths[i] - Width(row[i]), ' ');
+      line += (i == 0 ? row[i] + pad : "  " + pad + row[i]);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    out << line << "\n";
+  }
+}
+
+void WriteAssessment(const ReportAssessment& a, Language language, std::ostream& out) {
+  namespace t = assessment_text;
+  const auto tr = [language](const Text& text) { return language == Language::English ? text.en : text.cs; };
+  out << "\n" << tr(t::CardTitle) << "\n";
+  std::vector<std::vector<std::string>> card{
+      {tr(t::TestHeading), tr(t::StatisticHeading), tr(t::CriticalHeading), tr(t::VerdictHeading)}};
+  for (const CardLine& line : CardLines(a.card, language))
+    card.push_back({line.name, line.statistic, line.critical, line.verdict});
+  WriteColumns(card, out);
+  out << tr(t::Recommendation) << ": " << RecommendationText(a.recommendation, language) << "\n";
+  out << "\n" << tr(t::MethodsTitle) << "\n";
+  std::vector<std::vector<std::string>> methods{{tr(t::MethodHeading), tr(t::IndexHeading), tr(t::ValueHeading),
+                                                 tr(t::IntervalHeading), tr(t::PpmHeading)}};
+  for (const MethodLine& line : MethodLines(a.methods, language))
+    methods.push_back({line.method, line.index, line.value, line.interval, line.ppm});
+  WriteColumns(methods, out);
+}
+
 }  // namespace
 
-void WriteReportText(const CapabilityReport& r, Language language, std::ostream& out) {
+void WriteReportText(const CapabilityReport& r, const ReportAssessment& a, Language language, std::ostream& out) {
   const auto tr = [language](const Text& t) { return language == Language::English ? t.en : t.cs; };
   out << tr(report_text::Title) << "\n";
   const std::vector<ReportLine> lines = SummaryLines(r, language);
@@ -85,6 +125,7 @@ void WriteReportText(const CapabilityReport& r, Language language, std::ostream&
   WriteChart(r.charts.location, language, out);
   WriteChart(r.charts.spread, language, out);
   WriteDistributions(r, language, out);
+  WriteAssessment(a, language, out);
 }
 
 }  // namespace ketu

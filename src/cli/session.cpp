@@ -12,6 +12,7 @@
 
 #include "cli/json_text.h"
 #include "cli/report_output.h"
+#include "print/report_page_export.h"
 #include "cli/script.h"
 #include "core/app.h"
 #include "report/report_settings.h"
@@ -29,7 +30,7 @@ const std::map<std::string, int, std::less<>> kStepArity{
     {"import", 1},     {"paste", 1},    {"paste-matrix", 2}, {"export", 1},        {"copy", 0},
     {"undo", 0},       {"redo", 0},
     {"subgroups", 1},  {"limits", 3},   {"confidence", 1},   {"plan", 2},          {"report", 0},
-    {"distribution", 1},
+    {"distribution", 1}, {"report-field", 2},
 };
 
 // Whether the word after a step's fixed arguments is its optional last one.
@@ -271,14 +272,17 @@ class Session {
     } else if (name == "distribution") {
       app_.SetReportDistribution(arg(1));
     } else if (name == "report") {
-      if (step.size() > 1) {
-        if (!renderers_.reportPage) return Fail("report: this build cannot write the report page yet");
-        return Render(renderers_.reportPage, name, arg(1));
-      }
+      if (step.size() > 1) return WriteReportPage(arg(1));
+      const CapabilityReport report = app_.Report();
+      const ReportAssessment assessment = app_.Assess(report);
       if (options_.json)
-        WriteReportJson(app_.Report(), out_);
+        WriteReportJson(report, assessment, out_);
       else
-        WriteReportText(app_.Report(), app_.language, out_);
+        WriteReportText(report, assessment, app_.language, out_);
+    } else if (name == "report-field") {
+      const std::optional<HeaderField> field = HeaderFieldFromName(arg(1));
+      if (!field) return Fail("report-field: expected part, characteristic, operator or gauge");
+      app_.SetReportHeaderField(*field, arg(2));
     } else {
       return Fail("unknown step " + name);
     }
@@ -345,6 +349,18 @@ class Session {
     app_.Activate();  // the window or dialog closes
     if (!written) {
       err_ << "ketu-cli: " << name << ": could not write " << path << "\n";
+      return EXIT_WRITE_FAILED;
+    }
+    return EXIT_OK;
+  }
+
+  // The report window's Save as PDF, PNG or SVG: the format by the name.
+  int WriteReportPage(const std::string& path) {
+    if (!PageFormatOf(path)) return Fail("report: " + path + ": the page is written as .pdf, .png or .svg");
+    if (!renderers_.reportPage) return Fail("report: this build has no renderer (built without Qt)");
+    const std::string why = renderers_.reportPage(app_, path);
+    if (!why.empty()) {
+      err_ << "ketu-cli: report: could not write " << path << ": " << why << "\n";
       return EXIT_WRITE_FAILED;
     }
     return EXIT_OK;

@@ -17,8 +17,9 @@ struct Renderers {
   std::function<bool(App&, const std::string&)> graphPng;
   std::function<bool(App&, const std::string&)> tablePdf;
   std::function<bool(App&, const std::string&)> graphPdf;
-  // The report page by the extension of the path (.pdf, .png, .svg).
-  std::function<bool(App&, const std::string&)> reportPage;
+  // The report page by the extension of the path (.pdf, .png, .svg): empty
+  // when written, otherwise why not.
+  std::function<std::string(App&, const std::string&)> reportPage;
 };
 
 using Step = std::vector<std::string>;  // the step's name, then its arguments

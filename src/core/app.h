@@ -17,6 +17,8 @@
 #include "core/texts.h"
 #include "multivariate/multivariate_results.h"
 #include "report/capability_report.h"
+#include "report/report_assessment.h"
+#include "report/report_header.h"
 #include "report/report_settings.h"
 #include "stats/random.h"
 
@@ -166,6 +168,18 @@ class App {
   CapabilityReport Report() const;
   // The family the report's probability plot and histogram show.
   std::optional<DistributionFamily> ReportDistribution(const CapabilityReport& report) const;
+  // The values the report uses: the active column's, as stored.
+  std::span<const double> ReportValues() const;
+  // The assumption card, the recommendation and the method comparison of
+  // `report` (the active column's), with the classic views' settings as
+  // the registry holds them (read, never written); the bootstrap draws
+  // from the program's generator.
+  ReportAssessment Assess(const CapabilityReport& report);
+  // A free field of the report page's header; kept for the session.
+  void SetReportHeaderField(HeaderField field, const std::string& text);
+  // The classic view that runs `test` of the assumption card, opened as its
+  // menu item would; false for the control chart's tests, which have none.
+  bool OpenAssumptionView(AssumptionTest test);
   // Runs the current Computation and repaints (RefreshMainWindow).
   void RefreshMainWindow() { RefreshMainWindow(current); }
   void RefreshMainWindow(Computation computation);
@@ -239,6 +253,7 @@ class App {
   Random rng;
   MultivariateResults multi;
   ReportSettings report;
+  ReportHeader reportHeader;
   MainView view;
   // Captions of the windows' controls by component name, in the current language.
   std::map<std::string, std::string> captions;

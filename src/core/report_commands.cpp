@@ -45,9 +45,12 @@ ToleranceLimits App::ReportLimits() const {
   return limits;
 }
 
+std::span<const double> App::ReportValues() const {
+  return {col.X.data() + 1, static_cast<std::size_t>(std::clamp(col.count, 0, MAX_VALUES))};
+}
+
 CapabilityReport App::Report() const {
-  const std::span<const double> values(col.X.data() + 1,
-                                       static_cast<std::size_t>(std::clamp(col.count, 0, MAX_VALUES)));
+  const std::span<const double> values = ReportValues();
   CapabilityReport r = ComputeReport(values, ReportLimits(), report);
   FitReportDistributions(values, r);
   r.column = WorkingColumn();

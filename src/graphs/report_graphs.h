@@ -36,6 +36,18 @@ inline constexpr Colour Within = 0x0000C0;   // red
 inline constexpr Colour Frame = 0x808080;    // grey
 }  // namespace report_colour
 
+// The centre line's name on each kind of chart.
+constexpr const char* ChartCenterName(ChartKind kind) {
+  switch (kind) {
+    case ChartKind::XBar: return "X̿";
+    case ChartKind::Individuals: return "X̄";
+    case ChartKind::Range: return "R̄";
+    case ChartKind::StdDev: return "s̄";
+    case ChartKind::MovingRange: return "MR̄";
+  }
+  return "";
+}
+
 // The centre line, the limits (as steps where the subgroup size changes),
 // the points joined in order, signalled points in red with their tests'
 // numbers, and the values of the last centre line and limits at the right.

@@ -240,32 +240,42 @@ void DrawAxisLabels(Canvas& canvas, const GraphLabels& labels, const GraphFrame&
             kBodyFont);
 }
 
+// The routine finds the canvas as the graph window leaves it, and cannot
+// draw beyond its area.
 void DrawGraph(Canvas& canvas, const PageGraph& graph, const Rect& r) {
-  canvas.SetFont(kGraphTitleFont);
-  WriteText(canvas, r.x, r.y, FitToWidth(canvas, graph.title, r.w), kGraphTitleFont);
-  const int titleHeight = canvas.TextHeight();
-  GraphFrame f;
-  f.left = r.x + AxisLabelGutter(canvas);
-  f.right = r.Right() - 2;
-  f.top = r.y + titleHeight + 3;
-  f.bottom = r.Bottom() - LineHeight(canvas, kBodyFont) - 4;
-  FillRect(canvas, f.left - 1, f.top - 1, f.right + 2, f.bottom + 2, colour::White, colour::Black);
-  GraphLabels labels;
-  if (graph.draw) {
-    // The routine finds the canvas as the graph window leaves it.
-    canvas.frame = f;
-    canvas.SetFont(Font{});
-    canvas.SetPen(colour::Black);
-    canvas.SetBrush(colour::White);
-    canvas.SetFontColour(colour::WindowText);
-    canvas.ClipTo(f.left, f.top, f.right + 1, f.bottom + 1);
-    graph.draw(canvas, labels);
-    canvas.NoClip();
-  }
-  DrawAxisLabels(canvas, labels, f);
+  if (!graph) return;
+  canvas.SetFont(Font{});
+  canvas.SetPen(colour::Black);
+  canvas.SetBrush(colour::White);
+  canvas.SetFontColour(colour::WindowText);
+  canvas.ClipTo(r.x, r.y, r.Right(), r.Bottom());
+  graph(canvas, {r.x, r.y, r.Right(), r.Bottom()});
+  canvas.NoClip();
 }
 
 }  // namespace
+
+void DrawFramedGraph(Canvas& canvas, const GraphArea& area, const std::string& title,
+                     const std::function<void(Canvas&, GraphLabels&)>& routine) {
+  canvas.SetFont(kGraphTitleFont);
+  WriteText(canvas, area.left, area.top, FitToWidth(canvas, title, area.Width()), kGraphTitleFont);
+  GraphFrame f;
+  f.left = area.left + AxisLabelGutter(canvas);
+  f.right = area.right - 2;
+  f.top = area.top + LineHeight(canvas, kGraphTitleFont) + 3;
+  f.bottom = area.bottom - LineHeight(canvas, kBodyFont) - 4;
+  FillRect(canvas, f.left - 1, f.top - 1, f.right + 2, f.bottom + 2, colour::White, colour::Black);
+  GraphLabels labels;
+  canvas.frame = f;
+  canvas.SetFont(Font{});
+  canvas.SetPen(colour::Black);
+  canvas.SetBrush(colour::White);
+  canvas.SetFontColour(colour::WindowText);
+  canvas.ClipTo(f.left, f.top, f.right + 1, f.bottom + 1);
+  routine(canvas, labels);
+  canvas.ClipTo(area.left, area.top, area.right, area.bottom);
+  DrawAxisLabels(canvas, labels, f);
+}
 
 std::string FitToWidth(const Canvas& canvas, const std::string& text, int width) {
   if (canvas.TextWidth(text) <= width) return text;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphs/canvas.h"
+#include "graphs/report_graphs.h"
 
 namespace ketu {
 
@@ -41,13 +42,16 @@ struct PageTable {
   std::vector<std::vector<PageCell>> rows;
 };
 
-// A graph routine that draws into `canvas.frame` and names the ends of its
-// axes in `labels` as it would for the graph window ([1] x min, [2] x max,
-// [3] y min, [4] y max, [5] the x caption; the title is the block's).
-struct PageGraph {
-  std::string title;
-  std::function<void(Canvas&, GraphLabels&)> draw;  // empty: an empty frame
-};
+// A graph routine that draws everything of its graph (title, axes, labels)
+// inside the area it is given; the page cuts off anything beyond it.
+using PageGraph = std::function<void(Canvas&, const GraphArea&)>;  // empty: an empty area
+
+// A routine of the graph window's kind, which draws into `canvas.frame`
+// and names the ends of its axes in `labels` ([1] x min, [2] x max, [3] y
+// min, [4] y max, [5] the x caption), drawn in `area` with `title` above
+// and the axes' labels around its frame.
+void DrawFramedGraph(Canvas& canvas, const GraphArea& area, const std::string& title,
+                     const std::function<void(Canvas&, GraphLabels&)>& routine);
 
 struct ReportPageContent {
   std::string title;

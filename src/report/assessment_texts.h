@@ -24,7 +24,7 @@ inline const Text TestNames[] = {
     {"Regulační diagram (testy 1–8)", "Control chart (tests 1–8)"},
 };
 
-// In the order of Verdict.
+// In the order of TestVerdict.
 inline const Text VerdictWords[] = {
     {"vyhovuje", "pass"},
     {"nevyhovuje", "fail"},
@@ -36,8 +36,24 @@ inline const Text Recommendation{"Doporučená metoda", "Recommended method"};
 inline const Text RecommendNormal{"normální rozdělení", "normal distribution"};
 inline const Text RecommendBoxCox{"Box-Coxova transformace", "Box-Cox transformation"};
 inline const Text RecommendNothing{"žádná (chybí data)", "none (no data)"};
-// {name}: the distribution's name.
-inline const Text RecommendDistribution{"rozdělení {name}", "{name} distribution"};
+
+// The fitted distributions, in the order of DistributionFamily.
+inline const Text DistributionNames[] = {
+    {"normální rozdělení", "normal distribution"},
+    {"logaritmicko-normální rozdělení", "lognormal distribution"},
+    {"logaritmicko-normální rozdělení (3 parametry)", "3-parameter lognormal distribution"},
+    {"exponenciální rozdělení", "exponential distribution"},
+    {"exponenciální rozdělení (2 parametry)", "2-parameter exponential distribution"},
+    {"Weibullovo rozdělení", "Weibull distribution"},
+    {"Weibullovo rozdělení (3 parametry)", "3-parameter Weibull distribution"},
+    {"rozdělení gama", "gamma distribution"},
+    {"rozdělení gama (3 parametry)", "3-parameter gamma distribution"},
+    {"rozdělení nejmenší extrémní hodnoty", "smallest extreme value distribution"},
+    {"rozdělení největší extrémní hodnoty", "largest extreme value distribution"},
+    {"logistické rozdělení", "logistic distribution"},
+    {"log-logistické rozdělení", "loglogistic distribution"},
+    {"log-logistické rozdělení (3 parametry)", "3-parameter loglogistic distribution"},
+};
 
 // ----- the method comparison -----
 inline const Text MethodsTitle{"Srovnání metod", "Method comparison"};
@@ -47,16 +63,17 @@ inline const Text ValueHeading{"Hodnota", "Value"};
 inline const Text IntervalHeading{"Interval", "Interval"};
 inline const Text PpmHeading{"ppm celkem", "ppm total"};
 
-// In the order of ComparedMethod; {k} the degree, {name} the distribution.
+// In the order of ComparedMethod.
 inline const Text MethodNames[] = {
     {"Normální, uvnitř podskupin", "Normal, within"},
     {"Normální, celkově", "Normal, overall"},
     {"Clementsova metoda", "Clements' method"},
-    {"Castagliolova metoda (stupeň {k})", "Castagliola's method (degree {k})"},
+    {"Castagliolova metoda", "Castagliola's method"},
     {"Bootstrap", "Bootstrap"},
     {"Box-Coxova transformace", "Box-Cox transformation"},
-    {"Nejlepší rozdělení: {name}", "Best fit: {name}"},
+    {"Nejlepší shoda", "Best fit"},
 };
+inline const Text Degree{"stupeň", "degree"};
 inline const Text BootstrapStandard{"Bootstrap a) standardní", "Bootstrap a) standard"};
 inline const Text BootstrapPercentile{"Bootstrap b) percentilový", "Bootstrap b) percentile"};
 
@@ -73,5 +90,15 @@ inline const Text HeaderFieldNames[] = {
     {"Operátor", "Operator"},
     {"Měřidlo", "Gauge"},
 };
+
+// ----- the report window -----
+inline const Text AssessmentTab{"Posouzení metody", "Method assessment"};
+inline const Text PageHeader{"Záhlaví stránky", "Page header"};
+inline const Text CardHint{"Klepnutím na řádek otevřete výpočet testu v hlavním okně.",
+                           "Click a row to open the test's view in the main window."};
+inline const Text PrintPage{"Tisk stránky...", "Print page..."};
+inline const Text SavePage{"Uložit stránku jako PDF, PNG, SVG...", "Save page as PDF, PNG, SVG..."};
+inline const Text PageFiles{"Stránka zprávy (*.pdf *.png *.svg)", "Report page (*.pdf *.png *.svg)"};
+inline const Text PageNotSaved{"Stránku nelze uložit do", "The page could not be saved to"};
 
 }  // namespace ketu::assessment_text

@@ -19,9 +19,9 @@ std::optional<double> Known(double v) {
   return v;
 }
 
-Verdict VerdictOf(bool decided, bool passed) {
-  if (!decided) return Verdict::Undecided;
-  return passed ? Verdict::Pass : Verdict::Fail;
+TestVerdict VerdictOf(bool decided, bool passed) {
+  if (!decided) return TestVerdict::Undecided;
+  return passed ? TestVerdict::Pass : TestVerdict::Fail;
 }
 
 AssumptionRow Row(AssumptionTest test, double statistic, double critical, bool decided, bool passed) {
@@ -63,7 +63,7 @@ AssumptionRow ControlChartRow(const ControlChart& location) {
 }  // namespace
 
 bool AssumptionCard::AllPass() const {
-  return std::all_of(rows.begin(), rows.end(), [](const AssumptionRow& r) { return r.verdict == Verdict::Pass; });
+  return std::all_of(rows.begin(), rows.end(), [](const AssumptionRow& r) { return r.verdict == TestVerdict::Pass; });
 }
 
 AssumptionCard BuildAssumptionCard(std::span<const double> values, const ClassicSettings& settings,

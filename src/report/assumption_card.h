@@ -48,10 +48,10 @@ constexpr std::string_view TestName(AssumptionTest test) {
 }
 
 // Absent: the test could not decide (too few values, no spread, ...).
-enum class Verdict { Pass, Fail, Undecided };
+enum class TestVerdict { Pass, Fail, Undecided };
 
-constexpr std::string_view VerdictName(Verdict verdict) {
-  return verdict == Verdict::Pass ? "pass" : verdict == Verdict::Fail ? "fail" : "";
+constexpr std::string_view VerdictName(TestVerdict verdict) {
+  return verdict == TestVerdict::Pass ? "pass" : verdict == TestVerdict::Fail ? "fail" : "";
 }
 
 // What each test reports (every test fails when its statistic exceeds the
@@ -69,7 +69,7 @@ constexpr std::string_view VerdictName(Verdict verdict) {
 struct AssumptionRow {
   AssumptionTest test = AssumptionTest::Stability;
   std::optional<double> statistic, critical, p;
-  Verdict verdict = Verdict::Undecided;
+  TestVerdict verdict = TestVerdict::Undecided;
 };
 
 struct AssumptionCard {

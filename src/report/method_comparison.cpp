@@ -57,6 +57,7 @@ MethodRow CastagliolaRow(std::span<const double> values, const ClassicLimits& li
   MethodRow row = EmptyRow(ComparedMethod::Castagliola, "Cpk");
   const CastagliolaResult r = CastagliolaIndices(values, degree, limits.LSL, limits.USL);
   row.value = Known(r.Cpk);
+  row.degree = r.fit.degree;
   if (!r.fit.defined) return row;
   const double below = present.LSL ? r.fit.Evaluate(limits.LSL) : 0;
   const double above = present.USL ? UpperTail(r.fit, limits.USL) : 0;
@@ -94,6 +95,7 @@ MethodRow FittedRow(ComparedMethod method, const std::optional<FittedCapability>
   row.value = fit->Ppk;
   row.ppm = fit->ppmTotal;
   row.distribution = fit->name;
+  row.lambda = fit->lambda;
   return row;
 }
 

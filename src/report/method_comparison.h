@@ -50,6 +50,8 @@ struct MethodRow {
   std::optional<BootstrapIntervals> bootstrap;
   std::optional<double> ppm;  // expected total, where the method has a distribution to give it
   std::string distribution;   // best-fit: the family's name
+  std::optional<int> degree;  // castagliola: the degree of the polynomial
+  std::optional<double> lambda;  // box-cox: the maximising lambda
 };
 
 using MethodComparison = std::array<MethodRow, COMPARED_METHOD_COUNT>;
@@ -64,6 +66,7 @@ struct ClassicLimits {
 struct FittedCapability {
   std::string name;  // the family (empty for Box-Cox)
   std::optional<double> Ppk, ppmTotal;
+  std::optional<double> lambda;  // Box-Cox's
 };
 
 // `values` as stored, in recorded order; `report` the capability report of

@@ -36,6 +36,7 @@ ReportAssessment AssessReport(std::span<const double> values, const CapabilityRe
   std::optional<double> boxCoxP;
   if (boxCox) {
     transformed = FromIndices("", boxCox->capability);
+    transformed->lambda = boxCox->lambda;
     boxCoxP = BoxCoxNormalityP(values, boxCox->lambda);
   }
   a.recommendation = Recommend(a.card, candidates, settings.alfa, boxCoxP);

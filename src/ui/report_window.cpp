@@ -1,13 +1,17 @@
 #include "ui/report_window.h"
 
 #include <QComboBox>
-#include <QFormLayout>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -19,6 +23,11 @@
 #include "core/app.h"
 #include "graphs/qpainter_canvas_qt.h"
 #include "print/page_painter_qt.h"
+#include "print/report_page_content.h"
+#include "print/report_page_export.h"
+#include "print/report_page_qt.h"
+#include "report/assessment_table.h"
+#include "report/assessment_texts.h"
 #include "report/report_table.h"
 #include "report/report_texts.h"
 
@@ -83,18 +92,6 @@ void FitRows(QTableWidget* table) {
   table->setFixedHeight(table->rowCount() * table->verticalHeader()->defaultSectionSize() + header + 4);
 }
 
-// The centre line's name on each kind of chart.
-const char* CenterName(ChartKind kind) {
-  switch (kind) {
-    case ChartKind::XBar: return "X̿";
-    case ChartKind::Individuals: return "X̄";
-    case ChartKind::Range: return "R̄";
-    case ChartKind::StdDev: return "s̄";
-    case ChartKind::MovingRange: return "MR̄";
-  }
-  return "";
-}
-
 }  // namespace
 
 ReportGraphView::ReportGraphView(const char* name, Draw draw, QWidget* parent)
@@ -114,13 +111,23 @@ ReportWindow::ReportWindow(App& app, Perform perform) : QWidget(nullptr, Qt::Win
   setFont(KetuFont(12));
   BuildSettings();
   BuildResults();
-  // The settings serve both tabs: the limits are those of every index.
+  // The settings serve every tab: the limits are those of every index.
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName("ReportTabs");
   tabs_->addTab(BuildCapabilityTab(), QString());
   tabs_->addTab(BuildDistributionsTab(), QString());
+  tabs_->addTab(BuildAssessment(), QString());
+  print_ = new QPushButton(this);
+  print_->setObjectName("PrintPage");
+  save_ = new QPushButton(this);
+  save_->setObjectName("SavePage");
+  auto* left = new QVBoxLayout;
+  left->addWidget(settings_, 1);
+  left->addWidget(header_, 0);
+  left->addWidget(print_, 0);
+  left->addWidget(save_, 0);
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(settings_, 0);
+  layout->addLayout(left, 0);
   layout->addWidget(tabs_, 1);
   resize(1280, 940);
   Connect();
@@ -176,6 +183,58 @@ void ReportWindow::BuildSettings() {
   }
   form->addStretch(1);
   settings_->setFixedWidth(270);
+
+  header_ = new QGroupBox(this);
+  header_->setObjectName("PageHeader");
+  header_->setFixedWidth(270);
+  // Captions above their fields, as in the settings: a caption keeps its
+  // room whatever the language.
+  auto* fields = new QVBoxLayout(header_);
+  for (HeaderField field : kHeaderFields) {
+    const int i = static_cast<int>(field);
+    const std::string name(HeaderFieldName(field));
+    headerLabels_[i] = new QLabel(header_);
+    headerFields_[i] = new QLineEdit(header_);
+    headerFields_[i]->setObjectName(Q("Header_" + name));
+    headerFields_[i]->setMaxLength(static_cast<int>(HEADER_FIELD_MAX_CHARS));
+    fields->addWidget(headerLabels_[i]);
+    fields->addWidget(headerFields_[i]);
+  }
+}
+
+QWidget* ReportWindow::BuildAssessment() {
+  auto* page = new QWidget(this);
+  const auto title = [page](const char* name) {
+    auto* l = new QLabel(page);
+    l->setObjectName(name);
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    return l;
+  };
+  cardTitle_ = title("CardTitle");
+  cardHint_ = new QLabel(page);
+  card_ = Table("Card", 4, page);
+  // A row is a link to its classic view: the pointer says so.
+  card_->setCursor(Qt::PointingHandCursor);
+  recommendation_ = title("Recommendation");
+  methodsTitle_ = title("MethodsTitle");
+  methods_ = Table("Methods", 5, page);
+  // The names take the spare width; the numbers stay beside their names.
+  for (QTableWidget* table : {card_, methods_}) {
+    table->horizontalHeader()->setStretchLastSection(false);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(cardTitle_);
+  layout->addWidget(cardHint_);
+  layout->addWidget(card_);
+  layout->addWidget(recommendation_);
+  layout->addSpacing(12);
+  layout->addWidget(methodsTitle_);
+  layout->addWidget(methods_);
+  layout->addStretch(1);
+  return page;
 }
 
 void ReportWindow::BuildResults() {
@@ -198,7 +257,7 @@ void ReportWindow::BuildResults() {
         [this, which](Canvas& canvas, const GraphArea& area) {
           const ControlChart& c = which(report_);
           const Text& title = report_text::ChartTitles[static_cast<int>(c.kind)];
-          ControlChartGraph(canvas, area, c, app_.Tr(title), CenterName(c.kind));
+          ControlChartGraph(canvas, area, c, app_.Tr(title), ChartCenterName(c.kind));
         },
         this);
   };
@@ -308,6 +367,54 @@ void ReportWindow::Connect() {
     const std::string name = shown_->itemData(index).toString().toStdString();
     Apply([this, name] { app_.SetReportDistribution(name); });
   });
+  for (HeaderField field : kHeaderFields) {
+    QLineEdit* edit = headerFields_[static_cast<int>(field)];
+    connect(edit, &QLineEdit::editingFinished, this, [this, field, edit] {
+      if (FieldText(edit) == app_.reportHeader.Of(field)) return;
+      const std::string text = FieldText(edit);
+      Apply([this, field, text] { app_.SetReportHeaderField(field, text); });
+    });
+  }
+  connect(card_, &QTableWidget::cellClicked, this, [this](int row, int) {
+    if (row < 0 || row >= static_cast<int>(assessment_.card.rows.size())) return;
+    const AssumptionTest test = assessment_.card.rows[static_cast<std::size_t>(row)].test;
+    Apply([this, test] { app_.OpenAssumptionView(test); });
+  });
+  connect(print_, &QPushButton::clicked, this, [this] { Print(); });
+  connect(save_, &QPushButton::clicked, this, [this] { SaveAs(); });
+}
+
+void ReportWindow::PrintPage(QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return;
+  PaintReportPage(painter, QRectF(0, 0, printer.width(), printer.height()),
+                  BuildReportPage(app_, report_, assessment_));
+  painter.end();
+}
+
+void ReportWindow::Print() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) PrintPage(printer);
+}
+
+bool ReportWindow::SavePage(const std::string& path) {
+  const std::string why = WriteReportPage(BuildReportPage(app_, report_, assessment_), path);
+  if (why.empty()) return true;
+  QMessageBox::warning(this, windowTitle(),
+                       Q(app_.Tr(assessment_text::PageNotSaved) + " " + path + ":\n" + why));
+  return false;
+}
+
+void ReportWindow::SaveAs() {
+  const QString path = QFileDialog::getSaveFileName(this, save_->text(), QString(),
+                                                    Q(app_.Tr(assessment_text::PageFiles)));
+  if (path.isEmpty()) return;
+  std::string name = path.toStdString();
+  // A name typed without an extension is saved as PDF.
+  if (!PageFormatOf(name)) name += ".pdf";
+  SavePage(name);
 }
 
 void ReportWindow::LimitsEdited() {
@@ -335,10 +442,12 @@ void ReportWindow::Apply(const std::function<void()>& operation) {
 void ReportWindow::Refresh() {
   rendering_ = true;
   report_ = app_.Report();
+  assessment_ = app_.Assess(report_);
   RenderTexts();
   RenderSettings();
   RenderResults();
   RenderDistributions();
+  RenderAssessment();
   for (ReportGraphView* graph : {histogram_, location_, spread_, probabilityPlot_, fittedHistogram_}) graph->update();
   rendering_ = false;
 }
@@ -360,6 +469,20 @@ void ReportWindow::RenderTexts() {
                                     QStringLiteral("p"), tr(report_text::LrtP), QStringLiteral("Ppk"),
                                     tr(report_text::PpmTotalShort)});
   shownLabel_->setText(tr(report_text::ShownDistribution));
+  namespace a = assessment_text;
+  tabs_->setTabText(2, tr(a::AssessmentTab));
+  header_->setTitle(tr(a::PageHeader));
+  for (HeaderField field : kHeaderFields)
+    headerLabels_[static_cast<int>(field)]->setText(tr(a::HeaderFieldNames[static_cast<int>(field)]));
+  cardTitle_->setText(tr(a::CardTitle));
+  cardHint_->setText(tr(a::CardHint));
+  card_->setHorizontalHeaderLabels(
+      {tr(a::TestHeading), tr(a::StatisticHeading), tr(a::CriticalHeading), tr(a::VerdictHeading)});
+  methodsTitle_->setText(tr(a::MethodsTitle));
+  methods_->setHorizontalHeaderLabels({tr(a::MethodHeading), tr(a::IndexHeading), tr(a::ValueHeading),
+                                       tr(a::IntervalHeading), tr(a::PpmHeading)});
+  print_->setText(tr(a::PrintPage));
+  save_->setText(tr(a::SavePage));
 }
 
 void ReportWindow::RenderSettings() {
@@ -385,6 +508,8 @@ void ReportWindow::RenderSettings() {
   planned_->setText(s.plan ? Q(EditText(s.plan->plannedCpk)) : QString());
   bound_->setText(s.plan ? Q(EditText(s.plan->lowerBound)) : QString());
   shownPlan_ = FieldText(planned_) + "|" + FieldText(bound_);
+  for (HeaderField field : kHeaderFields)
+    headerFields_[static_cast<int>(field)]->setText(Q(app_.reportHeader.Of(field)));
 }
 
 void ReportWindow::RenderResults() {
@@ -440,6 +565,32 @@ void ReportWindow::RenderDistributions() {
     if (app_.report.distribution == fit.family) shown_->setCurrentIndex(shown_->count() - 1);
   }
   boxCox_->setText(Q(app_.Tr(report_text::BoxCox) + ": " + BoxCoxText(report_, language)));
+}
+
+void ReportWindow::RenderAssessment() {
+  const std::vector<CardLine> lines = CardLines(assessment_.card, app_.language);
+  card_->setRowCount(static_cast<int>(lines.size()));
+  for (int r = 0; r < card_->rowCount(); ++r) {
+    const CardLine& line = lines[static_cast<std::size_t>(r)];
+    const std::string cells[] = {line.name, line.statistic, line.critical, line.verdict};
+    for (int c = 0; c < 4; ++c) SetCell(card_, r, c, cells[c], c == 1 || c == 2);
+    QTableWidgetItem* verdict = card_->item(r, 3);
+    verdict->setForeground(ToQColor(VerdictColour(line.outcome)));
+    QFont bold = card_->font();
+    bold.setBold(true);
+    verdict->setFont(bold);
+  }
+  FitRows(card_);
+  recommendation_->setText(
+      Q(app_.Tr(assessment_text::Recommendation) + ": " + RecommendationText(assessment_.recommendation, app_.language)));
+  const std::vector<MethodLine> methods = MethodLines(assessment_.methods, app_.language);
+  methods_->setRowCount(static_cast<int>(methods.size()));
+  for (int r = 0; r < methods_->rowCount(); ++r) {
+    const MethodLine& line = methods[static_cast<std::size_t>(r)];
+    const std::string cells[] = {line.method, line.index, line.value, line.interval, line.ppm};
+    for (int c = 0; c < 5; ++c) SetCell(methods_, r, c, cells[c], c == 2 || c == 4);
+  }
+  FitRows(methods_);
 }
 
 }  // namespace ketu

@@ -1,7 +1,9 @@
-// The capability report window: its settings and, on two tabs, the
+// The capability report window: its settings and, on three tabs, the
 // within/overall table, the histogram and the control charts of the active
-// column, and its fitted distributions with the probability plot and the
-// histogram of the one shown. Every change goes
+// column; its fitted distributions with the probability plot and the
+// histogram of the one shown; the assumption card, the recommendation and
+// the method comparison. Below the settings, the page header's fields,
+// Print and Save as PDF/PNG/SVG. Every change goes
 // to the model through one operation; the window then shows the report the
 // model computes. It stays open beside the main window, which refreshes it
 // after every action there.
@@ -14,14 +16,17 @@
 
 #include "graphs/report_graphs.h"
 #include "report/capability_report.h"
+#include "report/report_assessment.h"
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
+class QPushButton;
 class QSpinBox;
-class QTabWidget;
 class QTableWidget;
+class QTabWidget;
 
 namespace ketu {
 
@@ -54,12 +59,19 @@ class ReportWindow : public QWidget {
   // Shows the model's current settings and report.
   void Refresh();
   const CapabilityReport& Shown() const { return report_; }
+  const ReportAssessment& ShownAssessment() const { return assessment_; }
+  // The page of what the window shows: to `printer`, or to `path` (PDF,
+  // PNG or SVG by its extension); a failure to save is shown in a message
+  // box and leaves no file.
+  void PrintPage(QPrinter& printer);
+  bool SavePage(const std::string& path);
 
  private:
   void BuildSettings();
   void BuildResults();
   QWidget* BuildCapabilityTab();
   QWidget* BuildDistributionsTab();
+  QWidget* BuildAssessment();
   void Connect();
   void RenderTexts();
   void RenderSettings();
@@ -67,6 +79,9 @@ class ReportWindow : public QWidget {
   void RenderDistributions();
   // The stored values the report was computed from.
   std::span<const double> Values() const;
+  void RenderAssessment();
+  void Print();
+  void SaveAs();
   void Apply(const std::function<void()>& operation);
   void LimitsEdited();
   void PlanEdited();
@@ -74,6 +89,7 @@ class ReportWindow : public QWidget {
   App& app_;
   Perform perform_;
   CapabilityReport report_;
+  ReportAssessment assessment_;
   bool rendering_ = false;
   bool applying_ = false;
   // The texts the fields showed, so that leaving a field unchanged does nothing.
@@ -106,6 +122,17 @@ class ReportWindow : public QWidget {
   QLabel* boxCox_ = nullptr;
   ReportGraphView* probabilityPlot_ = nullptr;
   ReportGraphView* fittedHistogram_ = nullptr;
+  QGroupBox* header_ = nullptr;
+  QLabel* headerLabels_[4] = {};
+  QLineEdit* headerFields_[4] = {};
+  QLabel* cardTitle_ = nullptr;
+  QLabel* cardHint_ = nullptr;
+  QTableWidget* card_ = nullptr;
+  QLabel* recommendation_ = nullptr;
+  QLabel* methodsTitle_ = nullptr;
+  QTableWidget* methods_ = nullptr;
+  QPushButton* print_ = nullptr;
+  QPushButton* save_ = nullptr;
 };
 
 }  // namespace ketu

@@ -9,6 +9,7 @@
 
 #include "graphs/graph_routines.h"
 #include "graphs/primitives.h"
+#include "graphs/report_graphs.h"
 #include "print/report_page.h"
 
 namespace ketu::test {
@@ -20,6 +21,12 @@ inline std::vector<double> Values() {
 }
 
 inline ReportPageContent Content(const std::vector<double>& values, const std::string& fileName) {
+  // A spread chart of twelve subgroups, one of them beyond its upper limit.
+  ControlChart chart;
+  chart.kind = ChartKind::StdDev;
+  for (int i = 0; i < 12; ++i) chart.points.push_back(0.2 + 0.02 * (i % 5) + (i == 7 ? 0.3 : 0));
+  chart.segments = {{0, 12, 0.23, 0.0, 0.45}};
+  chart.signalled = {{8, 1}};
   ReportPageContent c;
   c.title = "Zpráva o způsobilosti procesu";
   c.date = "28. 12. 2024";
@@ -48,28 +55,26 @@ inline ReportPageContent Content(const std::vector<double>& values, const std::s
                {"Pozorované ppm", "pod LSL 0, nad USL 16666.7, celkem 16666.7"},
                {"Poměr stability σ celk. / σ uvnitř", "1.23457"},
                {"Velikost výběru", "Cpk 1.33 ≥ 1: n = 87"}};
-  c.histogram = {"Histogram s hustotami a mezemi", [&values](Canvas& canvas, GraphLabels& labels) {
-                   HistogramGraph(canvas, labels, {values, 10.0, 0.25, 10, 9.2, 10.8});
-                 }};
-  c.chartsTitle = "Regulační diagramy";
-  // A routine that draws past its frame on every side: the page must clip it.
-  const auto unruly = [](Canvas& canvas, GraphLabels& labels) {
-    const GraphFrame& f = canvas.frame;
-    canvas.MoveTo(f.left - 50, f.top - 50);
-    canvas.LineTo(f.right + 50, f.bottom + 50);
-    canvas.TextOut(f.right - 5, f.bottom - 5, "UCL = 10.7531");
-    labels.label[1].text = "1";
-    labels.label[2].text = "60";
-    labels.label[3].text = "9.5";
-    labels.label[4].text = "10.5";
-    labels.label[5].text = "podskupina    --->";
+  c.histogram = [&values](Canvas& canvas, const GraphArea& area) {
+    CapabilityHistogramGraph(canvas, area,
+                             {values, 10.0, 0.22, 0.25, {9.2, 10.0, 10.8}, "Histogram", "uvnitř", "celkově"});
   };
-  c.locationChart = {"Diagram x̄ (průměry podskupin)", unruly};
-  c.spreadChart = {"Diagram s (směrodatné odchylky podskupin)", unruly};
-  c.probabilityPlot = {"Pravděpodobnostní graf: log-logistické (3 parametry)",
-                       [&values](Canvas& canvas, GraphLabels& labels) {
-                         QQPlotGraph(canvas, labels, {values, 10.0, 0.25, 9.2, 10.8, false});
-                       }};
+  c.chartsTitle = "Regulační diagramy";
+  // A routine that draws past its area on every side: the page must clip it.
+  c.locationChart = [](Canvas& canvas, const GraphArea& area) {
+    canvas.MoveTo(area.left - 50, area.top - 50);
+    canvas.LineTo(area.right + 50, area.bottom + 50);
+    canvas.TextOut(area.right - 5, area.bottom - 5, "UCL = 10.7531");
+  };
+  c.spreadChart = [chart](Canvas& canvas, const GraphArea& area) {
+    ControlChartGraph(canvas, area, chart, "Diagram s (směrodatné odchylky podskupin)", "s̄");
+  };
+  c.probabilityPlot = [&values](Canvas& canvas, const GraphArea& area) {
+    DrawFramedGraph(canvas, area, "Pravděpodobnostní graf: log-logistické rozdělení (3 parametry)",
+                    [&values](Canvas& canvas, GraphLabels& labels) {
+                      QQPlotGraph(canvas, labels, {values, 10.0, 0.25, 9.2, 10.8, false});
+                    });
+  };
   c.cardTitle = "Ověření předpokladů";
   c.card.headings = {"Test", "Statistika", "Krit. hodnota", "Závěr"};
   c.card.align = {CellAlign::Left, CellAlign::Right, CellAlign::Right, CellAlign::Left};

@@ -32,14 +32,21 @@ struct Box {
 Box TextBox(const DrawOp& op) { return {op.x1, op.y1, op.x1 + op.width, op.y1 + op.height}; }
 Box ClipBox(const ClipRect& c) { return {c.x1, c.y1, c.x2, c.y2}; }
 
-std::vector<Box> ClipBoxes(const RecordingCanvas& canvas) {
+// The graphs' areas: the outermost clipping rectangles (a framed graph
+// clips its routine again, inside its area).
+std::vector<Box> GraphAreas(const RecordingCanvas& canvas) {
   std::vector<Box> boxes;
-  for (const DrawOp& op : canvas.ops)
-    if (op.clip && std::none_of(boxes.begin(), boxes.end(), [&](const Box& b) {
-          return b.x1 == op.clip->x1 && b.y1 == op.clip->y1 && b.x2 == op.clip->x2 && b.y2 == op.clip->y2;
-        }))
-      boxes.push_back(ClipBox(*op.clip));
-  return boxes;
+  for (const DrawOp& op : canvas.ops) {
+    if (!op.clip) continue;
+    const Box b = ClipBox(*op.clip);
+    const auto same = [&](const Box& o) { return o.x1 == b.x1 && o.y1 == b.y1 && o.x2 == b.x2 && o.y2 == b.y2; };
+    if (std::none_of(boxes.begin(), boxes.end(), same)) boxes.push_back(b);
+  }
+  std::vector<Box> outer;
+  for (const Box& b : boxes)
+    if (std::none_of(boxes.begin(), boxes.end(), [&](const Box& o) { return &o != &b && b.Inside(o); }))
+      outer.push_back(b);
+  return outer;
 }
 
 struct PageCase {
@@ -58,7 +65,7 @@ TEST_P(ReportPageLayout, EverythingOnThePageAndNothingOverlaps) {
   const Box page{0, 0, REPORT_PAGE_WIDTH, REPORT_PAGE_HEIGHT};
   const Box printable{REPORT_PAGE_MARGIN, REPORT_PAGE_MARGIN, REPORT_PAGE_WIDTH - REPORT_PAGE_MARGIN,
                       REPORT_PAGE_HEIGHT - REPORT_PAGE_MARGIN};
-  const std::vector<Box> graphs = ClipBoxes(canvas);
+  const std::vector<Box> graphs = GraphAreas(canvas);
   ASSERT_EQ(graphs.size(), 4u);  // histogram, two charts, probability plot
   for (std::size_t i = 0; i < graphs.size(); ++i) {
     EXPECT_TRUE(graphs[i].Inside(printable)) << "graph " << i;

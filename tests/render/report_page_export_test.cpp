@@ -12,8 +12,11 @@
 #include <cstdio>
 #include <string>
 
+#include "print/report_page_content.h"
 #include "print/report_page_export.h"
 #include "print/report_page_fixture.h"
+#include "report/report_table.h"
+#include "support/silent_ui.h"
 
 namespace ketu {
 namespace {
@@ -118,6 +121,31 @@ TEST(ReportPageExport, UnwritableFolderLeavesNoFile) {
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
             QStringList{"plain"});
+}
+
+// The page ketu-cli and the report window write for the start data, in
+// both languages: every cell of the within/overall table, as the text
+// report formats it, is text in the PDF and in the SVG.
+TEST(ReportPageExport, TheStartDataTableIsTextInPdfAndSvg) {
+  EnsureApplication();
+  for (const Language language : {Language::Czech, Language::English}) {
+    testing::SilentUi ui;
+    App app(ui, 1);
+    if (language == Language::English) app.SwitchLanguage();
+    const std::vector<ReportTableRow> rows = CapabilityRows(app.Report(), language);
+    ASSERT_FALSE(rows.empty());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf"), svg = dir.filePath("report.svg");
+    ASSERT_EQ(WriteReportPage(CurrentReportPage(app), pdf.toStdString()), "");
+    ASSERT_EQ(WriteReportPage(CurrentReportPage(app), svg.toStdString()), "");
+    const std::string pdfText = PdfText(pdf), svgText = ReadFile(svg);
+    if (pdfText.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    for (const ReportTableRow& row : rows)
+      for (const std::string& cell : {row.within, row.overall}) {
+        EXPECT_NE(pdfText.find(cell), std::string::npos) << row.label << ": " << cell;
+        EXPECT_NE(svgText.find(cell), std::string::npos) << row.label << ": " << cell;
+      }
+  }
 }
 
 // An existing file is replaced only by a whole page.

@@ -74,11 +74,11 @@ class ReportAssumptionCard : public ::testing::TestWithParam<CardCase> {};
 
 // The verdict the classic view writes into its conclusion row: its yes
 // word as Pass, its no word as Fail.
-Verdict ViewVerdict(nonnormal_test::Session& s, int entry) {
+TestVerdict ViewVerdict(nonnormal_test::Session& s, int entry) {
   const std::string& symbol = s.app.reg[entry].symbol;
-  if (symbol == s.app.YesWord()) return Verdict::Pass;
-  if (symbol == s.app.NoWord()) return Verdict::Fail;
-  return Verdict::Undecided;
+  if (symbol == s.app.YesWord()) return TestVerdict::Pass;
+  if (symbol == s.app.NoWord()) return TestVerdict::Fail;
+  return TestVerdict::Undecided;
 }
 
 TEST_P(ReportAssumptionCard, AgreesWithTheClassicViews) {
@@ -87,7 +87,7 @@ TEST_P(ReportAssumptionCard, AgreesWithTheClassicViews) {
   s.Data(c.values);
   s.app.V(P::alfa) = c.alfa;
   const AssumptionCard card = BuildAssumptionCard(c.values, {c.alfa, 1, 10}, ControlChart{});
-  const auto expect = [&](AssumptionTest test, double statistic, double critical, Verdict verdict) {
+  const auto expect = [&](AssumptionTest test, double statistic, double critical, TestVerdict verdict) {
     const AssumptionRow& row = card.Of(test);
     EXPECT_EQ(row.statistic, Known(statistic)) << TestName(test);
     EXPECT_EQ(row.critical, Known(critical)) << TestName(test);
@@ -109,10 +109,10 @@ TEST_P(ReportAssumptionCard, AgreesWithTheClassicViews) {
   s.Choose("TestOdlehlychHodnot");
   const double largest = s.V(P::U1) == NO_VALUE ? NO_VALUE : std::max(s.V(P::U1), s.V(P::Un));
   // Its rows answer "is an outlier?": a yes fails the card's test.
-  const Verdict minOutlier = ViewVerdict(s, P::X1Outlier), maxOutlier = ViewVerdict(s, P::XnOutlier);
-  const Verdict outliers = minOutlier == Verdict::Undecided                               ? Verdict::Undecided
-                           : minOutlier == Verdict::Pass || maxOutlier == Verdict::Pass ? Verdict::Fail
-                                                                                          : Verdict::Pass;
+  const TestVerdict minOutlier = ViewVerdict(s, P::X1Outlier), maxOutlier = ViewVerdict(s, P::XnOutlier);
+  const TestVerdict outliers = minOutlier == TestVerdict::Undecided                               ? TestVerdict::Undecided
+                           : minOutlier == TestVerdict::Pass || maxOutlier == TestVerdict::Pass ? TestVerdict::Fail
+                                                                                          : TestVerdict::Pass;
   expect(AssumptionTest::Outliers, largest, s.V(P::t), outliers);
 }
 
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReportAssumptionCardNoValues, EveryTestUndecided) {
   const AssumptionCard card = BuildAssumptionCard({}, {}, ControlChart{});
   for (const AssumptionRow& row : card.rows) {
-    EXPECT_EQ(row.verdict, Verdict::Undecided) << TestName(row.test);
+    EXPECT_EQ(row.verdict, TestVerdict::Undecided) << TestName(row.test);
     EXPECT_FALSE(row.statistic) << TestName(row.test);
   }
   EXPECT_FALSE(card.AllPass());
@@ -145,18 +145,18 @@ TEST(ReportAssumptionCardControlChart, CountsSignalledPoints) {
   ControlChart chart;
   chart.points = {1.0, 2.0, 9.0, 2.0};
   chart.segments = {{0, 4, 2.0, -1.0, 5.0}};
-  EXPECT_EQ(BuildAssumptionCard({}, {}, chart).Of(AssumptionTest::ControlChart).verdict, Verdict::Pass);
+  EXPECT_EQ(BuildAssumptionCard({}, {}, chart).Of(AssumptionTest::ControlChart).verdict, TestVerdict::Pass);
   EXPECT_EQ(BuildAssumptionCard({}, {}, chart).Of(AssumptionTest::ControlChart).statistic, 0.0);
 
   chart.signalled = {{3, 0b1}, {4, 0b10001}};
   const AssumptionRow signalled = BuildAssumptionCard({}, {}, chart).Of(AssumptionTest::ControlChart);
-  EXPECT_EQ(signalled.verdict, Verdict::Fail);
+  EXPECT_EQ(signalled.verdict, TestVerdict::Fail);
   EXPECT_EQ(signalled.statistic, 2.0);
   EXPECT_EQ(signalled.critical, 0.0);
 
   chart.segments = {{0, 4, 2.0, std::nullopt, std::nullopt}};
   const AssumptionRow noLimits = BuildAssumptionCard({}, {}, chart).Of(AssumptionTest::ControlChart);
-  EXPECT_EQ(noLimits.verdict, Verdict::Undecided);
+  EXPECT_EQ(noLimits.verdict, TestVerdict::Undecided);
   EXPECT_FALSE(noLimits.statistic);
 }
 
@@ -167,7 +167,7 @@ TEST(ReportAssumptionCardControlChart, ReadsTheReportsChart) {
   const CapabilityReport r = ComputeReport(values, {9.0, 10.0, 13.0}, ReportSettings{});
   ASSERT_FALSE(r.charts.location.signalled.empty());
   const AssumptionRow row = BuildAssumptionCard(values, {}, r.charts.location).Of(AssumptionTest::ControlChart);
-  EXPECT_EQ(row.verdict, Verdict::Fail);
+  EXPECT_EQ(row.verdict, TestVerdict::Fail);
   EXPECT_EQ(row.statistic, static_cast<double>(r.charts.location.signalled.size()));
 }
 
@@ -294,7 +294,7 @@ TEST(ReportMethodComparisonFits, RowsCarryTheFittedNumbers) {
 
 // ----- the recommendation -----
 
-AssumptionCard CardWith(Verdict verdict) {
+AssumptionCard CardWith(TestVerdict verdict) {
   AssumptionCard card;
   for (AssumptionRow& row : card.rows) row.verdict = verdict;
   return card;
@@ -302,7 +302,7 @@ AssumptionCard CardWith(Verdict verdict) {
 
 struct RecommendationCase {
   std::string name;
-  Verdict everyTest;
+  TestVerdict everyTest;
   std::vector<FitCandidate> table;
   std::optional<double> boxCoxP;
   std::optional<std::string> expected;
@@ -321,21 +321,21 @@ const std::vector<FitCandidate> kNormalFirstRejected{
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportRecommendation,
     ::testing::Values(
-        RecommendationCase{"every_test_passes", Verdict::Pass, kNormalFirstRejected, std::nullopt, "normal"},
-        RecommendationCase{"undecided_is_no_pass", Verdict::Undecided, kNormalFirstRejected, std::nullopt, "weibull"},
-        RecommendationCase{"first_without_p", Verdict::Fail, {{"sev", 0.1, std::nullopt}, {"normal", 0.2, 0.5}},
+        RecommendationCase{"every_test_passes", TestVerdict::Pass, kNormalFirstRejected, std::nullopt, "normal"},
+        RecommendationCase{"undecided_is_no_pass", TestVerdict::Undecided, kNormalFirstRejected, std::nullopt, "weibull"},
+        RecommendationCase{"first_without_p", TestVerdict::Fail, {{"sev", 0.1, std::nullopt}, {"normal", 0.2, 0.5}},
                            std::nullopt, "sev"},
-        RecommendationCase{"p_at_alfa_is_enough", Verdict::Fail, {{"normal", 0.2, 0.05}, {"sev", 0.3, std::nullopt}},
+        RecommendationCase{"p_at_alfa_is_enough", TestVerdict::Fail, {{"normal", 0.2, 0.05}, {"sev", 0.3, std::nullopt}},
                            std::nullopt, "normal"},
-        RecommendationCase{"rejected_skipped", Verdict::Fail, kNormalFirstRejected, 0.9, "weibull"},
-        RecommendationCase{"no_fit_missing_a2_skipped", Verdict::Fail,
+        RecommendationCase{"rejected_skipped", TestVerdict::Fail, kNormalFirstRejected, 0.9, "weibull"},
+        RecommendationCase{"no_fit_missing_a2_skipped", TestVerdict::Fail,
                            {{"lognormal3", std::nullopt, std::nullopt}, {"exponential", 0.5, 0.2}}, std::nullopt,
                            "exponential"},
-        RecommendationCase{"all_rejected_lowest_a2", Verdict::Fail,
+        RecommendationCase{"all_rejected_lowest_a2", TestVerdict::Fail,
                            {{"normal", 0.9, 0.01}, {"exponential", 1.5, 0.001}}, 0.01, "normal"},
-        RecommendationCase{"all_rejected_box_cox_passes", Verdict::Fail,
+        RecommendationCase{"all_rejected_box_cox_passes", TestVerdict::Fail,
                            {{"normal", 0.9, 0.01}, {"exponential", 1.5, 0.001}}, 0.3, "box-cox"},
-        RecommendationCase{"nothing_fitted", Verdict::Undecided, {{"normal", std::nullopt, std::nullopt}},
+        RecommendationCase{"nothing_fitted", TestVerdict::Undecided, {{"normal", std::nullopt, std::nullopt}},
                            std::nullopt, std::nullopt}),
     test::CaseName{});
 
