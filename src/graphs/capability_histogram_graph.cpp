@@ -46,7 +46,7 @@ void DrawLimit(Canvas& canvas, const Scale& s, double value, const std::string& 
   canvas.SetPen(colour, style);
   DrawSegment(canvas, x, f.top, x, f.bottom);
   canvas.SetFontColour(colour);
-  canvas.TextOut(x + 3, f.top + 2 + textRow * canvas.TextHeight(), name);
+  canvas.TextOut(LimitLabelX(canvas, x, name), f.top + 2 + textRow * canvas.TextHeight(), name);
 }
 
 // A line sample and its caption for each curve, in the top right corner.

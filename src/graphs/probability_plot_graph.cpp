@@ -82,7 +82,7 @@ void DrawLimit(Canvas& canvas, const Paper& p, double t, const std::string& name
   canvas.SetPen(report_colour::Limits, PenStyle::Dotted);
   DrawSegment(canvas, x, f.top, x, f.bottom);
   canvas.SetFontColour(report_colour::Limits);
-  canvas.TextOut(x + 3, f.top + 2, name);
+  canvas.TextOut(LimitLabelX(canvas, x, name), f.top + 2, name);
 }
 
 }  // namespace

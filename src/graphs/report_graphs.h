@@ -36,6 +36,13 @@ inline constexpr Colour Within = 0x0000C0;   // red
 inline constexpr Colour Frame = 0x808080;    // grey
 }  // namespace report_colour
 
+// Where a limit line's name starts: right of the line at `x`, or left of
+// it where the frame would cut the name off (an upper limit near the edge).
+inline int LimitLabelX(const Canvas& canvas, int x, const std::string& name) {
+  const int width = canvas.TextWidth(name);
+  return x + 3 + width <= canvas.frame.right ? x + 3 : x - 3 - width;
+}
+
 // The centre line's name on each kind of chart.
 constexpr const char* ChartCenterName(ChartKind kind) {
   switch (kind) {

@@ -134,6 +134,9 @@ TEST(CapabilityHistogramGraph, CurvesBarsAndLimits) {
   for (const char* name : {"LSL", "USL", "T", "within", "overall"}) EXPECT_TRUE(canvas.HasText(name)) << name;
   const DrawOp lsl = canvas.Text("LSL"), usl = canvas.Text("USL");
   EXPECT_LT(lsl.x1, usl.x1);
+  // The USL sits near the frame's right edge: its name goes left of the
+  // line rather than past the frame.
+  EXPECT_LE(usl.x1 + usl.width, canvas.frame.right);
 }
 
 TEST(CapabilityHistogramGraph, WithoutValuesOnlyTheFrame) {
