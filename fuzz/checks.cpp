@@ -443,7 +443,7 @@ const std::map<std::string, int>& StepArity() {
       {"import", 1},   {"paste", 1},     {"paste-matrix", 2}, {"export", 1},     {"copy", 0},
       {"undo", 0},     {"redo", 0},
       {"subgroups", 1}, {"limits", 3},   {"confidence", 1},  {"plan", 2},        {"report", 0},
-      {"distribution", 1},
+      {"distribution", 1}, {"report-field", 2},
   };
   return arity;
 }
