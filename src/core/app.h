@@ -166,8 +166,14 @@ class App {
   // The report of the active column's stored values (the typed n of
   // Statistics mode does not apply), with its fitted distributions.
   CapabilityReport Report() const;
-  // The family the report's probability plot and histogram show.
-  std::optional<DistributionFamily> ReportDistribution(const CapabilityReport& report) const;
+  // The family the report's probability plot and histogram show: the
+  // user's choice where the values take it, else the automatic one.
+  std::optional<DistributionFamily> ReportDistribution(const CapabilityReport& report,
+                                                       const ReportAssessment& assessment) const;
+  // The automatic choice: the family `assessment` recommends where it names
+  // a fitted one ("normal" included), else the lowest A^2.
+  static std::optional<DistributionFamily> AutomaticReportDistribution(const CapabilityReport& report,
+                                                                       const ReportAssessment& assessment);
   // The values the report uses: the active column's, as stored.
   std::span<const double> ReportValues() const;
   // The assumption card, the recommendation and the method comparison of

@@ -23,6 +23,11 @@ TypedValue ReadOptionalNumber(std::string text) {
   return {true, v};
 }
 
+// The family the recommendation names; none for Box-Cox.
+std::optional<DistributionFamily> RecommendedFamily(const ReportAssessment& a) {
+  return a.recommendation ? DistributionFromName(*a.recommendation) : std::nullopt;
+}
+
 std::string WithCount(const std::string& text, int count) {
   std::string out = text;
   const auto at = out.find("{n}");
@@ -57,8 +62,13 @@ CapabilityReport App::Report() const {
   return r;
 }
 
-std::optional<DistributionFamily> App::ReportDistribution(const CapabilityReport& r) const {
-  return ShownDistribution(r.distributions, report.distribution, std::nullopt);
+std::optional<DistributionFamily> App::AutomaticReportDistribution(const CapabilityReport& r,
+                                                                   const ReportAssessment& a) {
+  return ShownDistribution(r.distributions, std::nullopt, RecommendedFamily(a));
+}
+
+std::optional<DistributionFamily> App::ReportDistribution(const CapabilityReport& r, const ReportAssessment& a) const {
+  return ShownDistribution(r.distributions, report.distribution, RecommendedFamily(a));
 }
 
 bool App::SetReportDistribution(const std::string& name) {

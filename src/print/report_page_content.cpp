@@ -162,7 +162,7 @@ ReportPageContent BuildReportPage(const App& app, const CapabilityReport& report
   c.chartsTitle = app.Tr(a::ChartsTitle);
   c.locationChart = Chart(data, true);
   c.spreadChart = Chart(data, false);
-  c.probabilityPlot = ProbabilityPlot(data, app.ReportDistribution(report));
+  c.probabilityPlot = ProbabilityPlot(data, app.ReportDistribution(report, assessment));
   c.cardTitle = app.Tr(a::CardTitle);
   c.card = CardTable(app, assessment.card);
   c.recommendation = {app.Tr(a::Recommendation), RecommendationText(assessment.recommendation, app.language)};

@@ -74,9 +74,10 @@ inline const Text Parameters{"Parametry", "Parameters"};
 inline const Text LrtP{"p testu poměrem věrohodností", "LRT p"};
 inline const Text PpmTotalShort{"ppm celkem", "ppm total"};
 inline const Text ShownDistribution{"Zobrazené rozdělení", "Distribution shown"};
-// "automaticky (nejnižší A²: ...)"
+// "automaticky (doporučené: ...)", "automaticky (nejnižší A²: ...)"
 inline const Text Automatic{"automaticky", "automatic"};
 inline const Text LowestAd{"nejnižší A²", "lowest A²"};
+inline const Text RecommendedFit{"doporučené", "recommended"};
 inline const Text NotFitted{"nelze proložit", "cannot be fitted"};
 inline const Text ProbabilityPlot{"Pravděpodobnostní graf", "Probability plot"};
 inline const Text FittedHistogram{"Histogram a hustota", "Histogram and density"};

@@ -299,7 +299,7 @@ QWidget* ReportWindow::BuildDistributionsTab() {
   probabilityPlot_ = new ReportGraphView(
       "ProbabilityPlot",
       [this](Canvas& canvas, const GraphArea& area) {
-        const std::optional<DistributionFamily> family = app_.ReportDistribution(report_);
+        const std::optional<DistributionFamily> family = app_.ReportDistribution(report_, assessment_);
         std::string title = app_.Tr(report_text::ProbabilityPlot);
         std::optional<FittedDistribution> distribution;
         if (family) {
@@ -313,7 +313,7 @@ QWidget* ReportWindow::BuildDistributionsTab() {
       "FittedHistogram",
       [this](Canvas& canvas, const GraphArea& area) {
         const std::string title = app_.Tr(report_text::FittedHistogram);
-        const std::optional<DistributionFamily> family = app_.ReportDistribution(report_);
+        const std::optional<DistributionFamily> family = app_.ReportDistribution(report_, assessment_);
         if (!family) {
           DensityHistogramGraph(canvas, area, {Values(), std::nullopt, std::nullopt, {}, report_.limits, title});
           return;
@@ -536,7 +536,7 @@ void ReportWindow::RenderResults() {
 // Box-Cox.
 void ReportWindow::RenderDistributions() {
   const Language language = app_.language;
-  const std::optional<DistributionFamily> shown = app_.ReportDistribution(report_);
+  const std::optional<DistributionFamily> shown = app_.ReportDistribution(report_, assessment_);
   const std::vector<DistributionRow> rows = DistributionRows(report_, language);
   fits_->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < fits_->rowCount(); ++r) {
@@ -554,8 +554,11 @@ void ReportWindow::RenderDistributions() {
   const QSignalBlocker block(shown_);
   shown_->clear();
   std::string automatic = app_.Tr(report_text::Automatic);
-  if (const auto best = report_.distributions.BestByAndersonDarling())
-    automatic += " (" + app_.Tr(report_text::LowestAd) + ": " + DistributionTitle(*best, language) + ")";
+  if (const auto family = App::AutomaticReportDistribution(report_, assessment_)) {
+    const bool recommended = assessment_.recommendation && *assessment_.recommendation == DistributionName(*family);
+    automatic += " (" + app_.Tr(recommended ? report_text::RecommendedFit : report_text::LowestAd) + ": " +
+                 DistributionTitle(*family, language) + ")";
+  }
   shown_->addItem(Q(automatic), QStringLiteral("auto"));
   for (const DistributionFit& fit : report_.distributions.table) {
     if (!fit.distribution) continue;

@@ -237,16 +237,28 @@ TEST_F(ReportCommandsTest, ReportReadsTheStoredValuesOfTheActiveColumn) {
 
 // The built-in column (25 positive values) fits every family but the
 // 3-parameter lognormal, gamma and loglogistic; the Weibull has the lowest
-// A^2 (ketu-cli's report of the same column).
+// A^2, and every assumption holds: the report recommends the normal
+// (ketu-cli's report of the same column).
 TEST_F(ReportCommandsTest, TheDistributionShownIsTheChoiceWhenItFits) {
   const CapabilityReport r = app.Report();
-  EXPECT_EQ(app.ReportDistribution(r), DistributionFamily::Weibull);
-  ASSERT_TRUE(app.SetReportDistribution("lev"));
-  EXPECT_EQ(app.ReportDistribution(r), DistributionFamily::Lev);
+  const ReportAssessment assessed = app.Assess(r);
+  ASSERT_EQ(assessed.recommendation, "normal");
+  EXPECT_EQ(app.ReportDistribution(r, assessed), DistributionFamily::Normal);
+  // Without a recommended family (Box-Cox, or none), the lowest A^2.
+  ReportAssessment boxCox, lev;
+  boxCox.recommendation = "box-cox";
+  lev.recommendation = "lev";
+  EXPECT_EQ(app.ReportDistribution(r, boxCox), DistributionFamily::Weibull);
+  EXPECT_EQ(app.ReportDistribution(r, ReportAssessment{}), DistributionFamily::Weibull);
+  EXPECT_EQ(app.ReportDistribution(r, lev), DistributionFamily::Lev);
+
+  ASSERT_TRUE(app.SetReportDistribution("gamma"));
+  EXPECT_EQ(app.ReportDistribution(r, assessed), DistributionFamily::Gamma);
+  EXPECT_EQ(App::AutomaticReportDistribution(r, assessed), DistributionFamily::Normal);
   // A choice the values cannot take is kept, and shown again once they can.
   ASSERT_TRUE(app.SetReportDistribution("gamma3"));
   EXPECT_EQ(app.report.distribution, DistributionFamily::Gamma3);
-  EXPECT_EQ(app.ReportDistribution(r), DistributionFamily::Weibull);
+  EXPECT_EQ(app.ReportDistribution(r, assessed), DistributionFamily::Normal);
   ASSERT_TRUE(app.SetReportDistribution("auto"));
   EXPECT_FALSE(app.report.distribution);
 

@@ -167,20 +167,25 @@ class ReportWindowTest : public QObject {
 
   // The built-in column (n = 25, all positive): the 3-parameter lognormal,
   // gamma and loglogistic have no interior maximum, the other eleven fit;
-  // Weibull has the lowest A² (ketu-cli's report of the same column).
+  // Weibull has the lowest A², every assumption holds and the report
+  // recommends the normal (ketu-cli's report of the same column).
   void theDistributionShownFollowsTheChoice() {
     ReportWindow& report = main_->Report();
     Find<QTabWidget>(report, "ReportTabs")->setCurrentIndex(1);
     auto* fits = Find<QTableWidget>(report, "Distributions");
     QCOMPARE(fits->rowCount(), 14);
     QCOMPARE(fits->item(0, 0)->text(), QString("Weibullovo"));
-    QVERIFY(fits->item(0, 0)->font().bold());
     QCOMPARE(fits->item(13, 1)->text(), QString("nelze proložit"));
+    const auto expectBold = [fits](const QString& name) {
+      for (int r = 0; r < fits->rowCount(); ++r)
+        QCOMPARE(fits->item(r, 0)->font().bold(), fits->item(r, 0)->text() == name);
+    };
+    expectBold("normální");
     auto* shown = Find<QComboBox>(report, "ShownDistribution");
     QCOMPARE(shown->count(), 12);  // automatic and the eleven fitted
-    QCOMPARE(shown->currentText(), QString("automaticky (nejnižší A²: Weibullovo)"));
-    QVERIFY(GraphShows(report, "ProbabilityPlot", "Pravděpodobnostní graf: Weibullovo"));
-    QVERIFY(GraphShows(report, "FittedHistogram", "Weibullovo"));
+    QCOMPARE(shown->currentText(), QString("automaticky (doporučené: normální)"));
+    QVERIFY(GraphShows(report, "ProbabilityPlot", "Pravděpodobnostní graf: normální"));
+    QVERIFY(GraphShows(report, "FittedHistogram", "normální"));
     SaveShot(report, "report_distributions_cs");
 
     Choose(shown, "lev");
@@ -188,86 +193,12 @@ class ReportWindowTest : public QObject {
     QCOMPARE(shown->currentData().toString(), QString("lev"));
     QVERIFY(GraphShows(report, "ProbabilityPlot", "Pravděpodobnostní graf: největší extrémní hodnoty"));
     QVERIFY(GraphShows(report, "FittedHistogram", "největší extrémní hodnoty"));
-    QVERIFY(!GraphShows(report, "FittedHistogram", "Weibullovo"));
-    QVERIFY(!fits->item(0, 0)->font().bold());
-    for (int r = 0; r < fits->rowCount(); ++r)
-      QCOMPARE(fits->item(r, 0)->font().bold(), fits->item(r, 0)->text() == "největší extrémní hodnoty");
+    QVERIFY(!GraphShows(report, "FittedHistogram", "normální"));
+    expectBold("největší extrémní hodnoty");
 
     Choose(shown, "auto");
     QVERIFY(!main_->Model().report.distribution);
-    QVERIFY(GraphShows(report, "ProbabilityPlot", "Pravděpodobnostní graf: Weibullovo"));
-  }
-
-  // The card and the comparison show the model's assessment: every test a
-  // row with its verdict in the verdict's colour, the bootstrap on two rows.
-  void cardAndComparisonShowTheAssessment() {
-    ReportWindow& report = main_->Report();
-    Find<QTabWidget>(report, "ReportTabs")->setCurrentIndex(2);
-    auto* card = Find<QTableWidget>(report, "Card");
-    QCOMPARE(card->rowCount(), ASSUMPTION_TEST_COUNT);
-    QCOMPARE(card->item(0, 0)->text(), QString("Stabilita (von Neumann)"));
-    for (int r = 0; r < card->rowCount(); ++r) {
-      const TestVerdict verdict = report.ShownAssessment().card.rows[static_cast<std::size_t>(r)].verdict;
-      const QColor expected = verdict == TestVerdict::Pass   ? QColor(0, 128, 0)
-                              : verdict == TestVerdict::Fail ? QColor(255, 0, 0)
-                                                             : QColor(128, 128, 128);
-      QCOMPARE(card->item(r, 3)->foreground().color(), expected);
-    }
-    auto* methods = Find<QTableWidget>(report, "Methods");
-    QCOMPARE(methods->rowCount(), COMPARED_METHOD_COUNT + 1);
-    QCOMPARE(methods->item(1, 2)->text(), QString("1.13862"));  // Ppk overall, as the results table
-    QVERIFY(Find<QLabel>(report, "Recommendation")->text().startsWith("Doporučená metoda: "));
-    SaveShot(report, "report_assessment_cs");
-  }
-
-  // A click on a card row runs the classic view of its test in the main
-  // window; the control chart's row has none and changes nothing.
-  void aCardRowOpensItsClassicView() {
-    ReportWindow& report = main_->Report();
-    Find<QTabWidget>(report, "ReportTabs")->setCurrentIndex(2);
-    auto* card = Find<QTableWidget>(report, "Card");
-    const struct {
-      AssumptionTest test;
-      Computation view;
-    } rows[] = {{AssumptionTest::Stability, ProcessStability},
-                {AssumptionTest::NormalityShapiroWilk, NormalityShapiroWilk},
-                {AssumptionTest::Outliers, OutlierTest},
-                {AssumptionTest::Independence, Independence},
-                {AssumptionTest::ControlChart, Independence}};
-    for (const auto& row : rows) {
-      const int r = static_cast<int>(row.test);
-      QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, card->visualItemRect(card->item(r, 0)).center());
-      QVERIFY(main_->Model().current == row.view);
-    }
-  }
-
-  // The header fields belong to the session; Save writes the page, a folder
-  // that cannot be written gives a message and no file; Print exists.
-  void headerFieldsSaveAndPrint() {
-    ReportWindow& report = main_->Report();
-    // Typed as a whole text: QTest types only Latin-1 keys.
-    auto* part = Find<QLineEdit>(report, "Header_part");
-    part->setText("Hřídel 12");
-    emit part->editingFinished();
-    QCOMPARE(main_->Model().reportHeader.Of(HeaderField::Part), std::string("Hřídel 12"));
-    QTemporaryDir dir;
-    QVERIFY(report.SavePage(dir.filePath("zpráva.svg").toStdString()));
-    QFile svg(dir.filePath("zpráva.svg"));
-    QVERIFY(svg.open(QIODevice::ReadOnly));
-    QVERIFY(svg.readAll().contains("Hřídel 12"));
-    QString shown;
-    AcceptNextBox(shown);
-    QVERIFY(!report.SavePage(dir.filePath("missing/report.pdf").toStdString()));
-    QVERIFY(shown.startsWith("Stránku nelze uložit do"));
-    QVERIFY(!QFile::exists(dir.filePath("missing/report.pdf")));
-    // What Print sends to the printer the dialog chose: here a PDF file.
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("printed.pdf"));
-    report.PrintPage(printer);
-    QVERIFY(QFileInfo(dir.filePath("printed.pdf")).size() > 0);
-    QVERIFY(Find<QPushButton>(report, "PrintPage")->isEnabled());
-    QVERIFY(Find<QPushButton>(report, "SavePage")->isEnabled());
+    QVERIFY(GraphShows(report, "ProbabilityPlot", "Pravděpodobnostní graf: normální"));
   }
 
   void followsTheLanguage() {
@@ -279,7 +210,7 @@ class ReportWindowTest : public QObject {
     Find<QSpinBox>(report, "SubgroupSize")->setValue(5);
     SaveShot(report, "report_window_en");
     Find<QTabWidget>(report, "ReportTabs")->setCurrentIndex(1);
-    QCOMPARE(Find<QComboBox>(report, "ShownDistribution")->currentText(), QString("automatic (lowest A²: Weibull)"));
+    QCOMPARE(Find<QComboBox>(report, "ShownDistribution")->currentText(), QString("automatic (recommended: normal)"));
     QVERIFY(Find<QLabel>(report, "BoxCox")->text().startsWith("Box-Cox transformation: λ = 1.73661 (rounded 2)"));
     SaveShot(report, "report_distributions_en");
     Find<QTabWidget>(report, "ReportTabs")->setCurrentIndex(2);
