@@ -201,6 +201,78 @@ class ReportWindowTest : public QObject {
     QVERIFY(GraphShows(report, "ProbabilityPlot", "Pravděpodobnostní graf: normální"));
   }
 
+  // The card and the comparison show the model's assessment: every test a
+  // row with its verdict in the verdict's colour, the bootstrap on two rows.
+  void cardAndComparisonShowTheAssessment() {
+    ReportWindow& report = main_->Report();
+    Find<QTabWidget>(report, "ReportTabs")->setCurrentIndex(2);
+    auto* card = Find<QTableWidget>(report, "Card");
+    QCOMPARE(card->rowCount(), ASSUMPTION_TEST_COUNT);
+    QCOMPARE(card->item(0, 0)->text(), QString("Stabilita (von Neumann)"));
+    for (int r = 0; r < card->rowCount(); ++r) {
+      const TestVerdict verdict = report.ShownAssessment().card.rows[static_cast<std::size_t>(r)].verdict;
+      const QColor expected = verdict == TestVerdict::Pass   ? QColor(0, 128, 0)
+                              : verdict == TestVerdict::Fail ? QColor(255, 0, 0)
+                                                             : QColor(128, 128, 128);
+      QCOMPARE(card->item(r, 3)->foreground().color(), expected);
+    }
+    auto* methods = Find<QTableWidget>(report, "Methods");
+    QCOMPARE(methods->rowCount(), COMPARED_METHOD_COUNT + 1);
+    QCOMPARE(methods->item(1, 2)->text(), QString("1.13862"));  // Ppk overall, as the results table
+    QVERIFY(Find<QLabel>(report, "Recommendation")->text().startsWith("Doporučená metoda: "));
+    SaveShot(report, "report_assessment_cs");
+  }
+
+  // A click on a card row runs the classic view of its test in the main
+  // window; the control chart's row has none and changes nothing.
+  void aCardRowOpensItsClassicView() {
+    ReportWindow& report = main_->Report();
+    Find<QTabWidget>(report, "ReportTabs")->setCurrentIndex(2);
+    auto* card = Find<QTableWidget>(report, "Card");
+    const struct {
+      AssumptionTest test;
+      Computation view;
+    } rows[] = {{AssumptionTest::Stability, ProcessStability},
+                {AssumptionTest::NormalityShapiroWilk, NormalityShapiroWilk},
+                {AssumptionTest::Outliers, OutlierTest},
+                {AssumptionTest::Independence, Independence},
+                {AssumptionTest::ControlChart, Independence}};
+    for (const auto& row : rows) {
+      const int r = static_cast<int>(row.test);
+      QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, card->visualItemRect(card->item(r, 0)).center());
+      QVERIFY(main_->Model().current == row.view);
+    }
+  }
+
+  // The header fields belong to the session; Save writes the page, a folder
+  // that cannot be written gives a message and no file; Print exists.
+  void headerFieldsSaveAndPrint() {
+    ReportWindow& report = main_->Report();
+    // Typed as a whole text: QTest types only Latin-1 keys.
+    auto* part = Find<QLineEdit>(report, "Header_part");
+    part->setText("Hřídel 12");
+    emit part->editingFinished();
+    QCOMPARE(main_->Model().reportHeader.Of(HeaderField::Part), std::string("Hřídel 12"));
+    QTemporaryDir dir;
+    QVERIFY(report.SavePage(dir.filePath("zpráva.svg").toStdString()));
+    QFile svg(dir.filePath("zpráva.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().contains("Hřídel 12"));
+    QString shown;
+    AcceptNextBox(shown);
+    QVERIFY(!report.SavePage(dir.filePath("missing/report.pdf").toStdString()));
+    QVERIFY(shown.startsWith("Stránku nelze uložit do"));
+    QVERIFY(!QFile::exists(dir.filePath("missing/report.pdf")));
+    // What Print sends to the printer the dialog chose: here a PDF file.
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("printed.pdf"));
+    report.PrintPage(printer);
+    QVERIFY(QFileInfo(dir.filePath("printed.pdf")).size() > 0);
+    QVERIFY(Find<QPushButton>(report, "PrintPage")->isEnabled());
+    QVERIFY(Find<QPushButton>(report, "SavePage")->isEnabled());
+  }
+
   void followsTheLanguage() {
     main_->MenuAction("Jazyk1")->trigger();
     ReportWindow& report = main_->Report();
