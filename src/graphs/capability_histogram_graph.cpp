@@ -83,12 +83,7 @@ double CurvePeak(const GraphFrame& fr, const Scale& s, const std::function<doubl
 }  // namespace
 
 void DensityHistogramGraph(Canvas& canvas, const GraphArea& area, const DensityHistogramInput& in) {
-  canvas.SetPen(report_colour::Frame, PenStyle::Solid);
-  canvas.SetBrush(colour::White, BrushStyle::Solid);
-  canvas.Rectangle(area.left, area.top, area.right, area.bottom);
-  canvas.SetFontColour(colour::WindowText);
-  canvas.SetBrush(colour::White, BrushStyle::Clear);
-  canvas.TextOut(area.left + 6, area.top + 3, in.title);
+  DrawGraphPanel(canvas, area, in.title);
   // The title and the legend's lines above the plot, the axis ends below.
   const int legendLines = std::max(2, static_cast<int>(in.curves.size()));
   const GraphFrame frame{area.left + kSideMargin, area.right - kSideMargin,

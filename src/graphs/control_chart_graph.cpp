@@ -181,12 +181,7 @@ void DrawAxisValues(Canvas& canvas, const Scale& s, const std::vector<double>& t
 
 void ControlChartGraph(Canvas& canvas, const GraphArea& area, const ControlChart& chart, const std::string& title,
                        const std::string& centerName) {
-  canvas.SetPen(report_colour::Frame, PenStyle::Solid);
-  canvas.SetBrush(colour::White, BrushStyle::Solid);
-  canvas.Rectangle(area.left, area.top, area.right, area.bottom);
-  canvas.SetFontColour(colour::WindowText);
-  canvas.SetBrush(colour::White, BrushStyle::Clear);
-  canvas.TextOut(area.left + 6, area.top + 3, title);
+  DrawGraphPanel(canvas, area, title);
 
   const Range range = ValueRange(chart);
   if (!range.any) return;

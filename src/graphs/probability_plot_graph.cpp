@@ -88,12 +88,7 @@ void DrawLimit(Canvas& canvas, const Paper& p, double t, const std::string& name
 }  // namespace
 
 void ProbabilityPlotGraph(Canvas& canvas, const GraphArea& area, const ProbabilityPlotInput& in) {
-  canvas.SetPen(report_colour::Frame, PenStyle::Solid);
-  canvas.SetBrush(colour::White, BrushStyle::Solid);
-  canvas.Rectangle(area.left, area.top, area.right, area.bottom);
-  canvas.SetFontColour(colour::WindowText);
-  canvas.SetBrush(colour::White, BrushStyle::Clear);
-  canvas.TextOut(area.left + 6, area.top + 3, in.title);
+  DrawGraphPanel(canvas, area, in.title);
   // Room for the percentages at the left, the title above, the axis ends below.
   const GraphFrame frame{area.left + canvas.TextWidth("99.9 %") + 10, area.right - kRightMargin,
                          area.top + canvas.TextHeight() + 12, area.bottom - canvas.TextHeight() - 4};

@@ -36,6 +36,17 @@ inline constexpr Colour Within = 0x0000C0;   // red
 inline constexpr Colour Frame = 0x808080;    // grey
 }  // namespace report_colour
 
+// A graph's white panel with its grey border and title in the top left
+// corner; the graph draws inside it.
+inline void DrawGraphPanel(Canvas& canvas, const GraphArea& area, const std::string& title) {
+  canvas.SetPen(report_colour::Frame, PenStyle::Solid);
+  canvas.SetBrush(colour::White, BrushStyle::Solid);
+  canvas.Rectangle(area.left, area.top, area.right, area.bottom);
+  canvas.SetFontColour(colour::WindowText);
+  canvas.SetBrush(colour::White, BrushStyle::Clear);
+  canvas.TextOut(area.left + 6, area.top + 3, title);
+}
+
 // Where a limit line's name starts: right of the line at `x`, or left of
 // it where the frame would cut the name off (an upper limit near the edge).
 inline int LimitLabelX(const Canvas& canvas, int x, const std::string& name) {

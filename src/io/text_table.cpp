@@ -125,8 +125,10 @@ std::vector<Record> SplitRecords(std::string_view text, char separator) {
       }
       while (i < text.size() && text[i] != separator && !IsLineEnd(text[i])) ++i;
       if (quoted) {
+        // Tabs around a quoted field go even in a tab-separated file: a name
+        // keeps no blank at its ends that the CSV export could not bring back.
         value += text.substr(start, i - start);
-        value = Trimmed(value, separator);
+        value = Trimmed(value, kNoSeparator);
       } else {
         value = Trimmed(text.substr(start, i - start), separator);
       }

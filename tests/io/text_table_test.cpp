@@ -61,6 +61,7 @@ const Accepted kAccepted[] = {
     {"separators_inside_quotes_do_not_count", "\"a;b\",\"c\td\"\n1,2\n", {{1}, {2}}, {"a;b", "c\td"}, {}},
     {"header_names_say_nothing_of_the_mark", "1,5 mm;\"2,5\";x\n1.5;2.5;3\n", {{1.5}, {2.5}, {3}},
      {"1,5 mm", "2,5", "x"}, {}},
+    {"tabs_around_quoted_fields_go_in_tab_files", "\"\ta\t\"\t\" \"b\n1\t2\n", {{1}, {2}}, {"a", "b"}, {}},
     {"line_end_inside_quotes", "\"two\nlines\",b\n1,2\n", {{1}, {2}}, {"two\nlines", "b"}, {}},
     {"ragged_columns", "a;b\n1;2\n3;\n5\n", {{1, 3, 5}, {2}}, {"a", "b"}, {}},
     {"trailing_separators_make_no_columns", "1;2;;\n3;4;;\n", {{1, 3}, {2, 4}}, {}, {}},

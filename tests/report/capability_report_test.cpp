@@ -176,7 +176,7 @@ TEST(ReferenceReport, FileIsRead) {
 // Wiley 2009), the piston-ring inside diameters of chapter 6: 25 samples of
 // 5, in mm. Printed: x-double-bar 74.001, R-bar 0.023, X-bar chart limits
 // 73.988 and 74.014, R chart upper limit 0.049 and lower 0, every point in
-// control; with the specifications 74.000 +- 0.05, sigma = R-bar/d2 = 0.0099
+// control; with the limits 74.000 +- 0.05, sigma = R-bar/d2 = 0.0099
 // and Cp = 1.68. The book rounds to the digits it prints, so each number is
 // held to half a unit of its last digit unless said otherwise.
 const std::vector<double> kPistonRings{

@@ -283,8 +283,8 @@ TEST(ReportMethodComparisonFits, RowsCarryTheFittedNumbers) {
   const std::vector<double> values = NormalLike(30, 10, 1, 4);
   const CapabilityReport report = ComputeReport(values, {7.0, 10.0, 13.0}, ReportSettings{});
   Random rng(1);
-  const MethodComparison rows = CompareMethods(values, report, {7, 10, 13}, {}, FittedCapability{"", 1.1, 500.0},
-                                               FittedCapability{"weibull", 0.9, 2000.0}, rng);
+  const MethodComparison rows = CompareMethods(values, report, {7, 10, 13}, {}, FittedCapability{"", 1.1, 500.0, std::nullopt},
+                                               FittedCapability{"weibull", 0.9, 2000.0, std::nullopt}, rng);
   EXPECT_EQ(rows[5].method, ComparedMethod::BoxCox);
   EXPECT_EQ(rows[5].index, "Ppk");
   EXPECT_EQ(rows[5].value, 1.1);
