@@ -12,22 +12,29 @@ struct Bracket {
   SlopePoint rise, fall;  // slope > 0 at rise, <= 0 at fall
 };
 
+// The slope of the Hermite cubic through a and b with their values and
+// slopes, p'(t) = A t^2 + B t + C with t = 0 at a and 1 at b.
+struct QuadraticCoefficients {
+  double A, B, C;
+};
+
+QuadraticCoefficients HermiteSlope(const SlopePoint& a, const SlopePoint& b) {
+  const double h = b.x - a.x;
+  const double m0 = a.slope * h, m1 = b.slope * h;
+  const double rise = b.value - a.value;
+  return {3 * (m0 + m1) - 6 * rise, 6 * rise - 4 * m0 - 2 * m1, m0};
+}
+
 // Whether the cubic through both ends with both end slopes turns inside the
 // cell although both slopes have the same sign: then a maximum and a
 // minimum may hide in it.
 bool MayTurnInside(const SlopePoint& a, const SlopePoint& b) {
-  const double h = b.x - a.x;
-  const double m0 = a.slope * h, m1 = b.slope * h;
-  const double rise = b.value - a.value;
-  // p'(t) = A t^2 + B t + C on [0, 1] for the Hermite cubic.
-  const double A = 3 * (m0 + m1) - 6 * rise;
-  const double B = 6 * rise - 4 * m0 - 2 * m1;
-  const double C = m0;
+  const auto [A, B, C] = HermiteSlope(a, b);
   if (A == 0) return false;
   const double vertex = -B / (2 * A);
   if (!(vertex > 0 && vertex < 1)) return false;
   const double extreme = C - B * B / (4 * A);
-  return (extreme > 0) != (m0 > 0);
+  return (extreme > 0) != (C > 0);
 }
 
 constexpr int kSubdivisionDepth = 3;
@@ -50,12 +57,7 @@ void CollectBrackets(SlopedCurve& curve, const SlopePoint& a, const SlopePoint& 
 // inside [a, b] or beyond it; NaN where it has none. The quadratic formula
 // in the form that does not cancel.
 double CubicPeak(const SlopePoint& a, const SlopePoint& b) {
-  const double h = b.x - a.x;
-  const double m0 = a.slope * h, m1 = b.slope * h;
-  const double rise = b.value - a.value;
-  const double A = 3 * (m0 + m1) - 6 * rise;
-  const double B = 6 * rise - 4 * m0 - 2 * m1;
-  const double C = m0;
+  const auto [A, B, C] = HermiteSlope(a, b);
   double t = NAN;
   if (A == 0) {
     if (B < 0) t = -C / B;
@@ -67,7 +69,7 @@ double CubicPeak(const SlopePoint& a, const SlopePoint& b) {
       t = 2 * A * t1 + B < 0 ? t1 : t2;
     }
   }
-  return a.x + t * h;
+  return a.x + t * (b.x - a.x);
 }
 
 // The root of the slope in the bracket, by the peaks of cubics through the
