@@ -12,8 +12,8 @@
 
 #include "goals.h"
 #include "peers.h"
-#include "report/box_cox.h"
-#include "report/distribution_fits.h"
+#include "capability/box_cox.h"
+#include "capability/distribution_fits.h"
 #include "stats/distributions.h"
 #include "stats/random.h"
 

@@ -28,7 +28,7 @@
 #include "stats/distributions.h"
 #include "stats/matrix.h"
 #include "stats/random.h"
-#include "stats/sample_statistics.h"
+#include "core/sample_statistics.h"
 #include "univariate/shapiro_wilk.h"
 
 #ifdef KETU_HAVE_RENDER

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/data.h"
-#include "report/limits.h"
+#include "capability/limits.h"
 
 namespace ketu::bench {
 

@@ -8,7 +8,7 @@
 
 #include "goals.h"
 #include "peers.h"
-#include "report/capability_report.h"
+#include "capability/capability_report.h"
 #include "stats/random.h"
 
 #ifdef KETU_HAVE_RENDER

@@ -5,7 +5,7 @@
 #include <iosfwd>
 
 #include "core/registry.h"
-#include "report/capability_report.h"
+#include "capability/capability_report.h"
 #include "report/report_assessment.h"
 
 namespace ketu {

@@ -15,7 +15,7 @@
 #include "print/report_page_export.h"
 #include "cli/script.h"
 #include "core/app.h"
-#include "report/report_settings.h"
+#include "capability/report_settings.h"
 
 namespace ketu {
 

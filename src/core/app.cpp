@@ -5,7 +5,7 @@
 #include "core/captions.h"
 #include "core/computations.h"
 #include "core/format.h"
-#include "univariate/test_rows.h"
+#include "core/test_rows.h"
 
 namespace ketu {
 

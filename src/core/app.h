@@ -10,21 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "capability/capability_report.h"
+#include "capability/report_settings.h"
 #include "core/data.h"
 #include "core/format_settings.h"
 #include "core/history.h"
+#include "core/multivariate_results.h"
 #include "core/registry.h"
+#include "core/report_header.h"
 #include "core/texts.h"
-#include "multivariate/multivariate_results.h"
-#include "report/capability_report.h"
-#include "report/report_assessment.h"
-#include "report/report_header.h"
-#include "report/report_settings.h"
 #include "stats/random.h"
 
 namespace ketu {
 
 class App;
+// The report's assessment stands on the classic tests, which stand on the
+// model: declared here, defined in report/.
+struct ReportAssessment;
+enum class AssumptionTest;
 namespace io {
 struct ImportedTable;
 struct ImportProblem;

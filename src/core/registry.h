@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "stats/no_value.h"
+
 namespace ketu {
 
-// "Not computed / not applicable"; shown as an empty cell.
-inline constexpr double NO_VALUE = -12345.0;
 // A missing tolerance limit is stored as +1e37 (USL) or -1e37 (LSL).
 inline constexpr double INFINITE_LIMIT = 1e37;
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "graphs/canvas.h"
-#include "report/control_charts.h"
-#include "report/fits/families.h"
-#include "report/limits.h"
+#include "capability/control_charts.h"
+#include "capability/fits/families.h"
+#include "capability/limits.h"
 
 namespace ketu {
 

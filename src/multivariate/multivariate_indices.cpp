@@ -1,7 +1,7 @@
 #include "core/app.h"
 #include "core/computations.h"
 #include "multivariate/multivariate_setup.h"
-#include "stats/sample_statistics.h"
+#include "core/sample_statistics.h"
 
 namespace ketu {
 

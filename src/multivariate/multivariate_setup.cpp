@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/app.h"
-#include "stats/sample_statistics.h"
+#include "core/sample_statistics.h"
 
 namespace ketu {
 

@@ -7,7 +7,7 @@
 #include "core/computations.h"
 #include "stats/distributions.h"
 #include "stats/matrix.h"
-#include "stats/sample_statistics.h"
+#include "core/sample_statistics.h"
 
 namespace ketu {
 

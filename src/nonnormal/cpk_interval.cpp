@@ -11,7 +11,7 @@
 #include "nonnormal/bootstrap_resamples.h"
 #include "stats/distributions.h"
 #include "stats/matrix.h"
-#include "stats/sample_statistics.h"
+#include "core/sample_statistics.h"
 
 namespace ketu {
 

@@ -5,7 +5,7 @@
 #include "core/app.h"
 #include "core/computations.h"
 #include "stats/distributions.h"
-#include "stats/sample_statistics.h"
+#include "core/sample_statistics.h"
 
 namespace ketu {
 

@@ -7,7 +7,7 @@
 
 #include "core/registry.h"
 #include "print/report_page.h"
-#include "report/capability_report.h"
+#include "capability/capability_report.h"
 #include "report/report_assessment.h"
 
 namespace ketu {

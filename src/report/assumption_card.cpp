@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/registry.h"
-#include "stats/sample_statistics.h"
+#include "core/sample_statistics.h"
 #include "univariate/independence.h"
 #include "univariate/normality.h"
 #include "univariate/outliers.h"

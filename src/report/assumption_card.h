@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "report/control_charts.h"
+#include "capability/control_charts.h"
 
 namespace ketu {
 

@@ -7,7 +7,7 @@
 #include "nonnormal/castagliola.h"
 #include "nonnormal/clements.h"
 #include "nonnormal/cpk_interval.h"
-#include "stats/sample_statistics.h"
+#include "core/sample_statistics.h"
 
 namespace ketu {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "report/assumption_card.h"
-#include "report/capability_report.h"
+#include "capability/capability_report.h"
 #include "stats/random.h"
 
 namespace ketu {

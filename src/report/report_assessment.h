@@ -8,9 +8,9 @@
 #include <string>
 
 #include "report/assumption_card.h"
-#include "report/box_cox.h"
-#include "report/capability_report.h"
-#include "report/distribution_fits.h"
+#include "capability/box_cox.h"
+#include "capability/capability_report.h"
+#include "capability/distribution_fits.h"
 #include "report/method_comparison.h"
 #include "stats/random.h"
 

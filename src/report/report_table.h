@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/registry.h"
-#include "report/capability_report.h"
+#include "capability/capability_report.h"
 
 namespace ketu {
 

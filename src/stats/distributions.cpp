@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/registry.h"
+#include "stats/no_value.h"
 #include "stats/grubbs_table.h"
 #include "stats/normal_tail_coefficients.h"
 

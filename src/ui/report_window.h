@@ -15,7 +15,7 @@
 #include <string>
 
 #include "graphs/report_graphs.h"
-#include "report/capability_report.h"
+#include "capability/capability_report.h"
 #include "report/report_assessment.h"
 
 class QComboBox;

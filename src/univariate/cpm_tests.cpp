@@ -7,8 +7,8 @@
 #include "core/app.h"
 #include "core/computations.h"
 #include "stats/distributions.h"
-#include "stats/sample_statistics.h"
-#include "univariate/test_rows.h"
+#include "core/sample_statistics.h"
+#include "core/test_rows.h"
 
 namespace ketu {
 

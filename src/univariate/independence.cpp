@@ -11,8 +11,8 @@
 #include "core/app.h"
 #include "core/computations.h"
 #include "core/format.h"
-#include "stats/sample_statistics.h"
-#include "univariate/test_rows.h"
+#include "core/sample_statistics.h"
+#include "core/test_rows.h"
 
 namespace ketu {
 

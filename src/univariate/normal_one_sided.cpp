@@ -4,7 +4,7 @@
 
 #include "core/app.h"
 #include "core/computations.h"
-#include "stats/sample_statistics.h"
+#include "core/sample_statistics.h"
 #include "univariate/capability_formulas.h"
 
 namespace ketu {

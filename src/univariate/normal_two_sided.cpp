@@ -2,7 +2,7 @@
 // tolerance, symmetric around `T` or not.
 #include "core/app.h"
 #include "core/computations.h"
-#include "stats/sample_statistics.h"
+#include "core/sample_statistics.h"
 #include "univariate/capability_formulas.h"
 
 namespace ketu {

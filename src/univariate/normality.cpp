@@ -10,9 +10,9 @@
 #include "core/computations.h"
 #include "stats/distributions.h"
 #include "stats/matrix.h"
-#include "stats/sample_statistics.h"
+#include "core/sample_statistics.h"
 #include "univariate/shapiro_wilk.h"
-#include "univariate/test_rows.h"
+#include "core/test_rows.h"
 
 namespace ketu {
 

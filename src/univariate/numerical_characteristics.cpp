@@ -2,7 +2,7 @@
 // indices Cpp and CpT that compare each limit with the extreme observed value.
 #include "core/app.h"
 #include "core/computations.h"
-#include "stats/sample_statistics.h"
+#include "core/sample_statistics.h"
 #include "univariate/capability_formulas.h"
 
 namespace ketu {

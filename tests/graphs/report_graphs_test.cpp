@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphs/recording_canvas.h"
-#include "report/capability_report.h"
+#include "capability/capability_report.h"
 
 namespace ketu {
 namespace {

@@ -13,11 +13,11 @@
 #include "nonnormal/clements.h"
 #include "nonnormal/nonnormal_session.h"
 #include "report/assumption_card.h"
-#include "report/capability_report.h"
+#include "capability/capability_report.h"
 #include "report/method_comparison.h"
 #include "report/report_assessment.h"
-#include "report/report_test_support.h"
-#include "stats/sample_statistics.h"
+#include "capability/report_test_support.h"
+#include "core/sample_statistics.h"
 #include "test_support.h"
 
 namespace ketu {

@@ -8,7 +8,7 @@
 #include "core/computations.h"
 #include "core/format.h"
 #include "core/registry.h"
-#include "stats/sample_statistics.h"
+#include "core/sample_statistics.h"
 #include "trust/trust_support.h"
 
 namespace ketu::trust {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates tests/report/fit_reference_cases.inc: data sets drawn from each
+"""Generates tests/capability/fit_reference_cases.inc: data sets drawn from each
 of the fourteen families (and a few that stress the fits), with the
 identification table and Box-Cox result that reference.py computes for
 them independently of the C++ code.
@@ -9,7 +9,7 @@ python3-numpy, python3-scipy, python3-mpmath; /usr/bin/python3 where another
 Python shadows it; takes some minutes):
 
     /usr/bin/python3 tools/fits_reference/generate_fit_cases.py \
-        > tests/report/fit_reference_cases.inc
+        > tests/capability/fit_reference_cases.inc
 
 The values are drawn with a fixed seed and rounded to a gauge's resolution,
 so the file comes out the same on every run.
