@@ -13,6 +13,7 @@
 #include "core/app.h"
 #include "core/computations.h"
 #include "nonnormal/nonnormal_session.h"
+#include "report/report_assessment.h"
 
 namespace ketu {
 namespace {

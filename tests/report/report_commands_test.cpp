@@ -8,6 +8,7 @@
 
 #include "core/app.h"
 #include "files/data_file.h"
+#include "report/report_assessment.h"
 #include "report/report_texts.h"
 #include "support/recording_ui.h"
 
