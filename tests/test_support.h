@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace ketu::test {
@@ -44,6 +45,16 @@ inline ::testing::AssertionResult RelativelyNear(double expected, double actual,
 }
 inline ::testing::AssertionResult AbsolutelyNear(double expected, double actual, double tolerance) {
   return CheckNear(expected, actual, tolerance, ErrorKind::Absolute);
+}
+
+// For optional quantities: an absent expected value must be absent, a
+// present one present and relatively near.
+inline ::testing::AssertionResult OptionalNear(std::optional<double> expected, std::optional<double> actual,
+                                               double tolerance) {
+  if (!expected && !actual) return ::testing::AssertionSuccess();
+  if (!expected) return ::testing::AssertionFailure() << "expected null, actual " << Digits17(*actual);
+  if (!actual) return ::testing::AssertionFailure() << "expected " << Digits17(*expected) << ", actual null";
+  return RelativelyNear(*expected, *actual, tolerance);
 }
 
 // Names each case of a parameterised test after its `name` member, as the
