@@ -23,7 +23,7 @@ std::optional<double> ToleranceOf(const GaugeLimits& limits);
 enum class Problem {
   PercentOfToleranceOutOfRange,  // type 1 K outside (0, 100]
   SpreadNotPositive,             // type 1 L not > 0
-  ReferenceNotFinite,            // type 1 reference value
+  ReferenceOutOfRange,           // type 1 reference not finite or of magnitude >= 1e36
   MultiplierNotPositive,         // gauge R&R k not > 0
   AlphaOutOfRange,               // gauge R&R alpha outside [0, 1]
   LimitsOrder,                   // gauge R&R USL <= LSL
@@ -32,7 +32,7 @@ enum class Problem {
   TooFewReplicates,              // count: values in every cell
   CellEmpty,                     // part, operatorLabel: that operator never measured that part
   CellCountDiffers,              // part, operatorLabel, count; expected: the count of the other cells
-  ValueOutOfRange,               // part, operatorLabel: a value not finite or of magnitude >= 1e36
+  ValueOutOfRange,               // a value (part, operatorLabel) or a limit (no labels) not finite or >= 1e36
 };
 
 struct Refusal {

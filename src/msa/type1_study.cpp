@@ -47,7 +47,7 @@ void JudgeAgainstTolerance(Type1Study& s) {
 }  // namespace
 
 std::optional<Refusal> CheckType1Settings(double reference, const Type1Settings& settings) {
-  if (!std::isfinite(reference) || std::fabs(reference) >= kLargestValue) return Refusal{Problem::ReferenceNotFinite};
+  if (!std::isfinite(reference) || std::fabs(reference) >= kLargestValue) return Refusal{Problem::ReferenceOutOfRange};
   if (!(settings.K > 0 && settings.K <= 100)) return Refusal{Problem::PercentOfToleranceOutOfRange};
   if (!(settings.L > 0 && std::isfinite(settings.L))) return Refusal{Problem::SpreadNotPositive};
   return std::nullopt;

@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Type1SettingsCheck,
                                            SettingsCase{"K_nan", 10, {kNan, 6}, Problem::PercentOfToleranceOutOfRange},
                                            SettingsCase{"L_0", 10, {20, 0}, Problem::SpreadNotPositive},
                                            SettingsCase{"L_infinite", 10, {20, kInf}, Problem::SpreadNotPositive},
-                                           SettingsCase{"reference_nan", kNan, {}, Problem::ReferenceNotFinite},
-                                           SettingsCase{"reference_huge", 1e36, {}, Problem::ReferenceNotFinite}),
+                                           SettingsCase{"reference_nan", kNan, {}, Problem::ReferenceOutOfRange},
+                                           SettingsCase{"reference_huge", 1e36, {}, Problem::ReferenceOutOfRange}),
                          test::CaseName());
 
 TEST(Type1Study, NoValuesLeaveEveryQuantityNull) {
