@@ -4,12 +4,17 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <utility>
 #include <variant>
+
+#include <unistd.h>
 
 #include "cli/script.h"
 #include "cli/session.h"
@@ -22,6 +27,7 @@
 #include "io/xlsx_reader.h"
 #include "print/graph_page.h"
 #include "print/table_page.h"
+#include "study/study_file.h"
 #include "support/silent_ui.h"
 
 // The checks compare doubles exactly; a build that lets the compiler
@@ -444,16 +450,19 @@ const std::map<std::string, int>& StepArity() {
       {"undo", 0},     {"redo", 0},
       {"subgroups", 1}, {"limits", 3},   {"confidence", 1},  {"plan", 2},        {"report", 0},
       {"distribution", 1}, {"report-field", 2},
+      {"study-open", 1}, {"study-save", 1}, {"study-subgroups", 1}, {"study-goal", 1}, {"study-limits", 4},
+      {"study", 0},
   };
   return arity;
 }
 
 // The word after a step's arguments that the step takes as well: a method
-// after `subgroups M`, any word but a step name after `report`.
+// after `subgroups M`, any word but a step name after `report` and
+// `study-subgroups M`.
 bool RefTakesExtra(const std::string& step, const std::string& word) {
   static const std::set<std::string> methods{"pooled", "rbar", "sbar", "mr", "mrmedian"};
   if (step == "subgroups") return methods.count(word) > 0;
-  if (step == "report") return StepArity().count(word) == 0;
+  if (step == "report" || step == "study-subgroups") return StepArity().count(word) == 0;
   return false;
 }
 
@@ -871,12 +880,121 @@ Fault CheckTableImport(std::string_view bytes) {
 
 Fault CheckXlsxImport(std::string_view bytes) { return ImportedTableFault(io::ReadXlsx(bytes)); }
 
+namespace {
+
+bool IsValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (c == 0 || extra < 0 || i + static_cast<std::size_t>(extra) >= s.size() + (extra == 0)) return false;
+    std::uint32_t code = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+      if ((d & 0xC0) != 0x80) return false;
+      code = (code << 6) | (d & 0x3F);
+    }
+    const std::uint32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return true;
+}
+
+bool SameOptional(std::optional<double> a, std::optional<double> b) {
+  return a.has_value() == b.has_value() && (!a || SameNumber(*a, *b));
+}
+
+Fault StudyBoundsFault(const study::Study& s) {
+  if (s.characteristics.size() > 16384 || s.skipped.size() > 16384) return "too many columns read";
+  std::size_t total = 0;
+  for (const study::Characteristic& c : s.characteristics) {
+    if (c.values.empty() || c.values.size() > 1'048'576) return "a characteristic of " + std::to_string(c.values.size());
+    total += c.values.size();
+    if (c.column < 1 || c.column > 16384) return "column " + std::to_string(c.column);
+    if (c.name && !IsValidUtf8(*c.name)) return "a name that is not UTF-8: " + Quoted(*c.name);
+    for (double v : c.values)
+      if (!std::isfinite(v)) return "a value " + Shortest(v);
+    for (const std::optional<double>& l : {c.limits.LSL, c.limits.T, c.limits.USL})
+      if (l && !(std::fabs(*l) < 1e36)) return "a limit " + Shortest(*l);
+    if (c.limits.LSL && c.limits.USL && !(*c.limits.LSL < *c.limits.USL)) return "LSL not below USL";
+  }
+  if (total > 50'000'000) return "more than 50,000,000 values";
+  for (const study::SkippedColumn& k : s.skipped) {
+    if (k.column < 1 || k.column > 16384) return "skipped column " + std::to_string(k.column);
+    if (k.name && !IsValidUtf8(*k.name)) return "a skipped name that is not UTF-8";
+  }
+  const study::StudySettings& settings = s.settings;
+  if (settings.subgroupSize < 1 || !MethodFitsSize(settings.method, settings.subgroupSize) ||
+      !(settings.goal > 0) || !std::isfinite(settings.goal))
+    return "settings out of range";
+  return std::nullopt;
+}
+
+Fault SameStudyFault(const study::Study& a, const study::Study& b) {
+  if (a.characteristics.size() != b.characteristics.size() || a.skipped.size() != b.skipped.size())
+    return "another count of columns after saving";
+  for (std::size_t i = 0; i < a.characteristics.size(); ++i) {
+    const study::Characteristic& x = a.characteristics[i];
+    const study::Characteristic& y = b.characteristics[i];
+    if (x.name != y.name || x.column != y.column || x.values.size() != y.values.size() ||
+        !SameOptional(x.limits.LSL, y.limits.LSL) || !SameOptional(x.limits.T, y.limits.T) ||
+        !SameOptional(x.limits.USL, y.limits.USL))
+      return "characteristic " + std::to_string(i + 1) + " changes when saved";
+    for (std::size_t j = 0; j < x.values.size(); ++j)
+      if (!SameNumber(x.values[j], y.values[j])) return "a value changes when saved";
+  }
+  for (std::size_t i = 0; i < a.skipped.size(); ++i)
+    if (a.skipped[i].column != b.skipped[i].column || a.skipped[i].name != b.skipped[i].name ||
+        a.skipped[i].reason != b.skipped[i].reason)
+      return "a skipped column changes when saved";
+  if (a.settings.subgroupSize != b.settings.subgroupSize || a.settings.method != b.settings.method ||
+      !SameNumber(a.settings.goal, b.settings.goal))
+    return "the settings change when saved";
+  return std::nullopt;
+}
+
+// A file of this process's own in the temporary folder, removed at exit.
+const std::string& ScratchPath(const char* suffix) {
+  static std::map<std::string, std::string> paths;
+  std::string& path = paths[suffix];
+  if (path.empty())
+    path = (std::filesystem::temp_directory_path() /
+            ("ketu_fuzz_" + std::to_string(static_cast<long>(::getpid())) + suffix))
+               .string();
+  return path;
+}
+
+}  // namespace
+
+Fault CheckStudyFile(std::string_view bytes) {
+  const std::string& path = ScratchPath(".kts");
+  const std::string& again = ScratchPath("_again.kts");
+  {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) return "the temporary file cannot be written";
+  }
+  std::variant<study::Study, study::StudyFileError> read = study::ReadStudyFile(path);
+  std::remove(path.c_str());
+  if (const auto* error = std::get_if<study::StudyFileError>(&read)) {
+    if (error->fault == study::StudyFileFault::CannotWrite) return "a read fails as a write";
+    return std::nullopt;
+  }
+  const study::Study& opened = std::get<study::Study>(read);
+  if (Fault fault = StudyBoundsFault(opened)) return fault;
+  if (const auto error = study::WriteStudyFile(opened, again)) return "an opened study cannot be saved: " + error->detail;
+  std::variant<study::Study, study::StudyFileError> back = study::ReadStudyFile(again);
+  std::remove(again.c_str());
+  if (const auto* error = std::get_if<study::StudyFileError>(&back)) return "a saved study is refused: " + error->detail;
+  return SameStudyFault(opened, std::get<study::Study>(back));
+}
+
 std::span<const Target> Targets() {
   static constexpr Target kTargets[] = {
       {"native_reader", CheckNativeReader}, {"text_table_reader", CheckTextTableReader},
       {"typed_number", CheckTypedNumber},   {"script_parser", CheckScriptParser},
       {"round_trip", CheckRoundTrip},       {"table_import", CheckTableImport},
-      {"xlsx_import", CheckXlsxImport},
+      {"xlsx_import", CheckXlsxImport},     {"study_file", CheckStudyFile},
   };
   return kTargets;
 }

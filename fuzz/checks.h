@@ -49,6 +49,13 @@ Fault CheckRoundTrip(std::string_view bytes);
 Fault CheckTableImport(std::string_view bytes);
 Fault CheckXlsxImport(std::string_view bytes);
 
+// Bytes as a study file (.kts), written to a temporary file and opened: the
+// file is refused with one of the file faults, or it reads to a study
+// within the bounds of a wide table (counts, columns, finite values and
+// limits, LSL below USL, valid UTF-8 names, sound settings), which saved
+// and opened again is the very same study.
+Fault CheckStudyFile(std::string_view bytes);
+
 struct Target {
   const char* name;  // also the folder of its seed corpus
   Fault (*check)(std::string_view);

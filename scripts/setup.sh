@@ -7,10 +7,12 @@ KETU_BUILD="${KETU_BUILD:-$KETU_ROOT/build}"
 # The sanitized build: the desktop program, its widget tests and the fuzz
 # targets, with clang's sanitizers.
 KETU_ASAN_BUILD="${KETU_ASAN_BUILD:-$KETU_ROOT/build-asan}"
+# ThreadSanitizer: only the tests of the parallel code and what they stand on.
+KETU_TSAN_BUILD="${KETU_TSAN_BUILD:-$KETU_ROOT/build-tsan}"
 
 KETU_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth locales libboost-math-dev libzip-dev libpugixml-dev
-  poppler-utils)
+  libsqlite3-dev poppler-utils)
 
 # Without arguments: the packages every build needs (KETU_PACKAGES).
 ketu_missing_packages() {
@@ -68,9 +70,20 @@ ketu_configure_sanitized() {
   fi
 }
 
+# ThreadSanitizer with clang, for ketu_parallel_tests alone: the numerics
+# library and those tests, neither Qt nor the application model.
+ketu_configure_tsan() {
+  local dir="$1"; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$KETU_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKETU_TSAN=ON -DKETU_WITH_QT=OFF -DKETU_BENCH=OFF "$@" >/dev/null
+  fi
+}
+
 # Any sanitizer report ends the process with a failure.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 # Memory the system's libraries keep until the process ends (font caches,
 # Qt's plugins) is no leak of ours; the file names only those libraries.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$KETU_ROOT/tests/system_library_leaks.supp:print_suppressions=0}"

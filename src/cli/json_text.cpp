@@ -42,4 +42,13 @@ std::string JsonOptional(std::optional<double> v) {
   return ec == std::errc() ? std::string(buffer, ptr) : "null";
 }
 
+std::string JsonObject(const JsonFields& fields) {
+  std::string out = "{";
+  for (const auto& [key, value] : fields) {
+    if (out.size() > 1) out += ", ";
+    out += JsonString(key) + ": " + value;
+  }
+  return out + "}";
+}
+
 }  // namespace ketu

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ketu {
 
@@ -12,5 +14,9 @@ std::string JsonString(const std::string& s);
 std::string JsonNumber(double v);
 // A report quantity: null when absent (any finite value is a number).
 std::string JsonOptional(std::optional<double> v);
+
+// An object from keys and the JSON of their values, in the order given.
+using JsonFields = std::vector<std::pair<std::string, std::string>>;
+std::string JsonObject(const JsonFields& fields);
 
 }  // namespace ketu

@@ -1,4 +1,6 @@
 // ketu-cli: the headless twin of the desktop program.
+#include <unistd.h>
+
 #include <iostream>
 
 #include "cli/session.h"
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
               << "usage: ketu-cli [--json] [--seed N] [--script FILE] [STEP ...]\n";
     return ketu::EXIT_MALFORMED;
   }
+  options.progress = isatty(STDERR_FILENO) != 0;
   ketu::Renderers renderers;
 #ifdef KETU_HAVE_RENDER
   renderers.graphPng = ketu::WriteGraphPng;

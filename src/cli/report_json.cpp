@@ -12,18 +12,6 @@ namespace ketu {
 
 namespace {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
-
-// An object from keys and the JSON of their values, in the order given.
-std::string Object(const Fields& fields) {
-  std::string out = "{";
-  for (const auto& [key, value] : fields) {
-    if (out.size() > 1) out += ", ";
-    out += JsonString(key) + ": " + value;
-  }
-  return out + "}";
-}
-
 std::string Count(std::optional<int> v) {
   return v ? std::to_string(*v) : "null";
 }
@@ -37,19 +25,20 @@ std::string Pair(const std::optional<Interval>& i) {
 }
 
 std::string PpmJson(const Ppm& p) {
-  return Object({{"below", JsonOptional(p.below)}, {"above", JsonOptional(p.above)}, {"total", JsonOptional(p.total)}});
+  return JsonObject(
+      {{"below", JsonOptional(p.below)}, {"above", JsonOptional(p.above)}, {"total", JsonOptional(p.total)}});
 }
 
 // One side of the table; `names` are its indices: Cp CPL CPU Cpk or Pp PPL PPU Ppk.
 std::string SideJson(const SigmaResult& s, const std::string (&names)[4], double level) {
   const CapabilityIndices& c = s.indices;
   const IndexIntervals& ci = s.intervals;
-  const std::string intervals = Object({{"level", JsonOptional(level)},
+  const std::string intervals = JsonObject({{"level", JsonOptional(level)},
                                         {names[0], Pair(ci.Cp)},
                                         {names[3], Pair(ci.Cpk)},
                                         {names[0] + "_lower", JsonOptional(ci.CpLower)},
                                         {names[3] + "_lower", JsonOptional(ci.CpkLower)}});
-  return Object({{"sigma", JsonOptional(s.sigma)},
+  return JsonObject({{"sigma", JsonOptional(s.sigma)},
                  {"df", Count(s.df)},
                  {names[0], JsonOptional(c.Cp)},
                  {names[1], JsonOptional(c.CPL)},
@@ -89,7 +78,7 @@ std::string SignalsJson(const ControlChart& chart) {
     std::string tests = "[";
     for (int t = 1; t <= 8; ++t)
       if ((s.tests >> (t - 1)) & 1) tests += (tests.size() > 1 ? ", " : "") + std::to_string(t);
-    out += Object({{"point", std::to_string(s.point)}, {"tests", tests + "]"}});
+    out += JsonObject({{"point", std::to_string(s.point)}, {"tests", tests + "]"}});
   }
   return out + "]";
 }
@@ -97,7 +86,7 @@ std::string SignalsJson(const ControlChart& chart) {
 // `center`: the location chart's one centre (the grand mean), or the spread
 // chart's entry per point, which varies with the subgroup size.
 std::string ChartJson(const ControlChart& chart, const std::string& center) {
-  return Object({{"kind", JsonString(KindName(chart.kind))},
+  return JsonObject({{"kind", JsonString(KindName(chart.kind))},
                  {"points", PerPoint(chart, [&](std::size_t i) { return chart.points[i]; })},
                  {"center", center},
                  {"lcl", PerPoint(chart, [&](std::size_t i) { return chart.SegmentOf(i).lcl; })},
@@ -107,22 +96,22 @@ std::string ChartJson(const ControlChart& chart, const std::string& center) {
 
 std::string SampleSizeJson(const std::optional<SampleSizeResult>& s) {
   if (!s) return "null";
-  return Object(
+  return JsonObject(
       {{"planned", JsonOptional(s->plan.plannedCpk)}, {"lower", JsonOptional(s->plan.lowerBound)}, {"n", Count(s->n)}});
 }
 
 // One row of the identification table; a family that cannot be fitted has
 // every number null, its parameters' keys included.
 std::string DistributionJson(const DistributionFit& fit) {
-  Fields params;
+  JsonFields params;
   for (ParameterKey key : ParameterKeys(fit.family)) {
     std::optional<double> value;
     if (fit.distribution) value = ParameterValue(fit.distribution->Parameters(), key);
     params.emplace_back(std::string(ParameterName(key)), JsonOptional(value));
   }
   const CapabilityIndices indices = fit.capability.value_or(CapabilityIndices{});
-  return Object({{"name", JsonString(std::string(DistributionName(fit.family)))},
-                 {"params", Object(params)},
+  return JsonObject({{"name", JsonString(std::string(DistributionName(fit.family)))},
+                 {"params", JsonObject(params)},
                  {"loglik", JsonOptional(fit.logLikelihood)},
                  {"ad", JsonOptional(fit.ad)},
                  {"p", JsonOptional(fit.p)},
@@ -149,7 +138,7 @@ std::string CardJson(const AssumptionCard& card) {
     if (out.size() > 1) out += ", ";
     const std::string verdict =
         row.verdict == TestVerdict::Undecided ? "null" : JsonString(std::string(VerdictName(row.verdict)));
-    out += Object({{"test", JsonString(std::string(TestName(row.test)))},
+    out += JsonObject({{"test", JsonString(std::string(TestName(row.test)))},
                    {"statistic", JsonOptional(row.statistic)},
                    {"critical", JsonOptional(row.critical)},
                    {"p", JsonOptional(row.p)},
@@ -161,7 +150,7 @@ std::string CardJson(const AssumptionCard& card) {
 std::string BoxCoxJson(const std::optional<BoxCoxResult>& b) {
   if (!b) return "null";
   const CapabilityIndices& c = b->capability;
-  return Object({{"lambda", JsonOptional(b->lambda)},
+  return JsonObject({{"lambda", JsonOptional(b->lambda)},
                  {"lambda_rounded", JsonOptional(b->lambdaRounded)},
                  {"Pp", JsonOptional(c.Cp)},
                  {"PPL", JsonOptional(c.CPL)},
@@ -174,7 +163,7 @@ std::string MethodsJson(const MethodComparison& methods) {
   std::string out = "[";
   for (const MethodRow& row : methods) {
     if (out.size() > 1) out += ", ";
-    Fields fields{{"method", JsonString(std::string(MethodName(row.method)))},
+    JsonFields fields{{"method", JsonString(std::string(MethodName(row.method)))},
                   {"index", JsonString(std::string(row.index))},
                   {"value", JsonOptional(row.value)},
                   {"interval", row.bootstrap ? Pair(row.bootstrap->standard) : Pair(row.interval)},
@@ -189,7 +178,7 @@ std::string MethodsJson(const MethodComparison& methods) {
     if (row.method == ComparedMethod::BoxCox) fields.push_back({"lambda", JsonOptional(row.lambda)});
     if (row.method == ComparedMethod::BestFit)
       fields.push_back({"distribution", row.distribution.empty() ? "null" : JsonString(row.distribution)});
-    out += Object(fields);
+    out += JsonObject(fields);
   }
   return out + "]";
 }
@@ -204,12 +193,12 @@ void WriteReportJson(const CapabilityReport& r, const ReportAssessment& a, std::
   const std::string spreadCenter = PerPoint(spread, [&](std::size_t i) { return spread.SegmentOf(i).center; });
   // The sections in the contract's order; the distributions and Box-Cox
   // go before the assessment.
-  Fields fields{
+  JsonFields fields{
       {"column", std::to_string(r.column)},
       {"n", std::to_string(r.n)},
       {"mean", JsonOptional(r.mean)},
-      {"limits", Object({{"LSL", JsonOptional(l.LSL)}, {"T", JsonOptional(l.T)}, {"USL", JsonOptional(l.USL)}})},
-      {"subgroups", Object({{"size", std::to_string(r.settings.subgroupSize)},
+      {"limits", JsonObject({{"LSL", JsonOptional(l.LSL)}, {"T", JsonOptional(l.T)}, {"USL", JsonOptional(l.USL)}})},
+      {"subgroups", JsonObject({{"size", std::to_string(r.settings.subgroupSize)},
                             {"count", std::to_string(r.subgroupCount)},
                             {"method", JsonString(std::string(MethodName(r.settings.method)))}})},
       {"within", SideJson(r.within, kWithin, r.settings.confidence)},
@@ -217,7 +206,7 @@ void WriteReportJson(const CapabilityReport& r, const ReportAssessment& a, std::
       {"observed_ppm", PpmJson(r.observed)},
       {"stability_ratio", JsonOptional(r.stabilityRatio)},
       {"sample_size", SampleSizeJson(r.sampleSize)},
-      {"charts", Object({{"location", ChartJson(r.charts.location, JsonOptional(r.mean))},
+      {"charts", JsonObject({{"location", ChartJson(r.charts.location, JsonOptional(r.mean))},
                          {"spread", ChartJson(spread, spreadCenter)}})},
       {"distributions", DistributionsJson(r.distributions)},
       {"box_cox", BoxCoxJson(r.boxCox)},
@@ -225,7 +214,7 @@ void WriteReportJson(const CapabilityReport& r, const ReportAssessment& a, std::
   fields.push_back({"assumptions", CardJson(a.card)});
   fields.push_back({"recommendation", a.recommendation ? JsonString(*a.recommendation) : "null"});
   fields.push_back({"methods", MethodsJson(a.methods)});
-  out << Object(fields) << "\n";
+  out << JsonObject(fields) << "\n";
 }
 
 }  // namespace ketu

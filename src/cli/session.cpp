@@ -14,6 +14,7 @@
 #include "cli/report_output.h"
 #include "print/report_page_export.h"
 #include "cli/script.h"
+#include "cli/study_output.h"
 #include "core/app.h"
 #include "capability/report_settings.h"
 
@@ -31,12 +32,77 @@ const std::map<std::string, int, std::less<>> kStepArity{
     {"undo", 0},       {"redo", 0},
     {"subgroups", 1},  {"limits", 3},   {"confidence", 1},   {"plan", 2},          {"report", 0},
     {"distribution", 1}, {"report-field", 2},
+    {"study-open", 1}, {"study-save", 1}, {"study-subgroups", 1}, {"study-goal", 1}, {"study-limits", 4},
+    {"study", 0},
+};
+
+struct StepHelp {
+  const char* usage;
+  const char* what;
+};
+
+// Every step of the command-line contract, those of this build and those
+// still to come, in the order the contract lists them.
+constexpr StepHelp kStepHelp[] = {
+    {"menu NAME", "runs the main-menu item NAME (TolSym, Jazyk1, ...)"},
+    {"set ENTRY TEXT", "confirms TEXT for the grid row of ENTRY (#N or a symbol such as USL)"},
+    {"mode sample|statistics", "switches the calculation mode"},
+    {"lang", "switches the language between Czech and English"},
+    {"decimals P E", "decimal digits of parameters (0-9 or E) and of data values (0-6 or E)"},
+    {"open PATH", "File > Open"},
+    {"save", "File > Save (fails where the program would ask for a name)"},
+    {"save-as PATH", "File > Save as"},
+    {"new-xi", "File > New X[i]"},
+    {"new-all", "File > New all"},
+    {"column I", "makes matrix column I the active one"},
+    {"select LINE", "selects line LINE of the value list"},
+    {"edit-mode add|under|change", "the edit mode of the value editor"},
+    {"value TEXT", "types TEXT into the value editor and presses Edit"},
+    {"delete", "deletes the selected value"},
+    {"show", "prints the title and the result grid (JSON with --json)"},
+    {"graph PATH", "saves the graph as a PNG file"},
+    {"print-table PATH", "prints the result table to a PDF file"},
+    {"print-graph PATH", "prints the graph to a PDF file"},
+    {"time N", "runs the computation N times and prints the median time to standard error"},
+    {"subgroups M [METHOD]", "the report's subgroup size and within-sigma method (pooled, rbar, sbar, mr, mrmedian)"},
+    {"limits L T U", "the active column's LSL, T and USL (- for absent)"},
+    {"confidence LEVEL", "the confidence level of the report's intervals"},
+    {"plan CPK0 LOWER", "the report's sample-size plan"},
+    {"distribution NAME", "the fitted distribution the report shows (a family's name or auto)"},
+    {"report-field FIELD TEXT", "a field of the report page's header (part, characteristic, operator, gauge)"},
+    {"report [PATH]", "prints the capability report, or writes its page (.pdf, .png, .svg)"},
+    {"import PATH", "File > Import of a CSV/TSV/semicolon table or an .xlsx workbook"},
+    {"paste TEXT", "pastes TEXT into the value list (\\t and \\n for tab and line end)"},
+    {"paste-matrix I TEXT", "pastes TEXT into the matrix from column I on"},
+    {"export PATH", "File > Export data as CSV"},
+    {"copy", "prints the result grid as the clipboard would take it"},
+    {"undo", "Edit > Undo"},
+    {"redo", "Edit > Redo"},
+    {"study-import PATH [COLUMNS]", "reads a wide table into the study (COLUMNS like 3,5-9,12)"},
+    {"study-open PATH", "opens a study file (.kts)"},
+    {"study-save PATH", "saves the study to a study file (.kts)"},
+    {"study-subgroups M [METHOD]", "the study's subgroup size and within-sigma method"},
+    {"study-goal G", "the goal Ppk of the study's verdicts (default 1.33)"},
+    {"study-limits NAME L T U", "a characteristic's limits (NAME or #COLUMN; - for absent)"},
+    {"study", "prints the study's rows (JSON with --json)"},
+    {"study-report PATH [all|failing]", "writes the study's batch report PDF"},
+    {"study-export PATH", "writes the study's summary table (.csv or .xlsx)"},
+    {"type1 REF [K [L]]", "the type 1 gauge study of the active column against reference REF"},
+    {"gauge-import PATH PART OPERATOR VALUE", "reads a gauge R&R table"},
+    {"gauge-limits L U", "the tolerance of the gauge R&R"},
+    {"gauge-settings K ALPHA", "the settings of the gauge R&R"},
+    {"gauge-rr", "prints the gauge R&R"},
+    {"gauge-report PATH", "writes the gauge study's page (.pdf, .png, .svg)"},
+    {"binomial [N]", "attribute capability of the matrix columns, binomial"},
+    {"poisson [N]", "attribute capability of the matrix columns, Poisson"},
 };
 
 // Whether the word after a step's fixed arguments is its optional last one.
 bool TakesOptionalWord(std::string_view step, const std::string& next) {
   if (step == "subgroups") return MethodFromName(next).has_value();
-  if (step == "report") return !kStepArity.contains(next);
+  // Any other word is the study's method, so that a misspelt one is
+  // refused with a message rather than taken for a step.
+  if (step == "report" || step == "study-subgroups") return !kStepArity.contains(next);
   return false;
 }
 
@@ -279,6 +345,18 @@ class Session {
         WriteReportJson(report, assessment, out_);
       else
         WriteReportText(report, assessment, app_.language, out_);
+    } else if (name == "study-open") {
+      app_.OpenStudy(arg(1));
+    } else if (name == "study-save") {
+      app_.SaveStudy(arg(1));
+    } else if (name == "study-subgroups") {
+      app_.SetStudySubgroups(arg(1), step.size() > 2 ? arg(2) : std::string());
+    } else if (name == "study-goal") {
+      app_.SetStudyGoal(arg(1));
+    } else if (name == "study-limits") {
+      app_.SetStudyLimits(arg(1), arg(2), arg(3), arg(4));
+    } else if (name == "study") {
+      PrintStudy();
     } else if (name == "report-field") {
       const std::optional<HeaderField> field = HeaderFieldFromName(arg(1));
       if (!field) return Fail("report-field: expected part, characteristic, operator or gauge");
@@ -287,6 +365,27 @@ class Session {
       return Fail("unknown step " + name);
     }
     return EXIT_OK;
+  }
+
+  // The rows take a while for a large study: on a terminal a line on
+  // standard error counts them, rewritten in place and cleared at the end.
+  void PrintStudy() {
+    study::RunOptions run;
+    std::size_t shownPercent = 101;
+    if (options_.progress)
+      run.progress = [&](std::size_t done, std::size_t total) {
+        const std::size_t percent = total == 0 ? 100 : done * 100 / total;
+        if (percent == shownPercent) return;
+        shownPercent = percent;
+        err_ << "\rstudy: " << done << " / " << total << std::flush;
+      };
+    const std::optional<std::vector<study::StudyRow>> rows = app_.StudyRows(run);
+    if (options_.progress) err_ << "\r\033[K" << std::flush;
+    if (!rows) return;
+    if (options_.json)
+      WriteStudyJson(app_.study, *rows, out_);
+    else
+      WriteStudyText(app_.study, *rows, app_.language, out_);
   }
 
   int Set(const std::string& entryText, const std::string& text) {
@@ -421,6 +520,8 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
       auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
       if (ec != std::errc() || ptr != text.data() + text.size() || text.empty()) return "--seed needs a number";
       options.seed = seed;
+    } else if (args[i] == "--help") {
+      options.help = true;
     } else if (args[i] == "--script") {
       if (i + 1 >= args.size()) return "--script needs a file";
       options.script = args[++i];
@@ -432,7 +533,37 @@ std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args
                     options.steps);
 }
 
+std::vector<std::string> StepNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, arity] : kStepArity) names.push_back(name);
+  return names;
+}
+
+void WriteHelp(std::ostream& out) {
+  out << "usage: ketu-cli [--json] [--seed N] [--script FILE] [STEP ...]\n"
+         "       ketu-cli --help\n\n"
+         "Runs one session of the program without a window: the steps in order, each doing what the same\n"
+         "action does in the desktop program.\n\n"
+         "  --json         show, report, study and the other printing steps print JSON\n"
+         "  --seed N       seeds the random generator, so that a run can be repeated exactly\n"
+         "  --script FILE  further steps from FILE, one step per line\n\n"
+         "Steps:\n";
+  std::size_t width = 0;
+  for (const StepHelp& h : kStepHelp) width = std::max(width, std::string_view(h.usage).size());
+  for (const StepHelp& h : kStepHelp)
+    out << "  " << h.usage << std::string(width - std::string_view(h.usage).size() + 2, ' ') << h.what << "\n";
+  out << "\nExit status:\n"
+         "  0  every step ran and no error message was shown\n"
+         "  1  an output file could not be written\n"
+         "  2  the command line or a step is malformed; the run stops there\n"
+         "  3  every step ran, but an error message was shown (error: on standard error)\n";
+}
+
 int RunCli(const CliOptions& options, const Renderers& renderers, std::ostream& out, std::ostream& err) {
+  if (options.help) {
+    WriteHelp(out);
+    return EXIT_OK;
+  }
   std::vector<Step> steps = options.steps;
   if (options.script) {
     std::ifstream file(*options.script, std::ios::binary);

@@ -26,6 +26,8 @@ using Step = std::vector<std::string>;  // the step's name, then its arguments
 
 struct CliOptions {
   bool json = false;
+  bool help = false;      // --help: print the steps and exit statuses, run nothing
+  bool progress = false;  // report a long computation's progress on standard error (a terminal)
   std::optional<std::uint64_t> seed;
   std::optional<std::string> script;
   std::vector<Step> steps;
@@ -36,14 +38,21 @@ inline constexpr int EXIT_WRITE_FAILED = 1;
 inline constexpr int EXIT_MALFORMED = 2;
 inline constexpr int EXIT_ERROR_SHOWN = 3;
 
-// Groups words into steps by each step's number of arguments. Two steps
-// take an optional last one: `subgroups M` a method name, `report` a path
-// (any word that is not a step name).
+// Groups words into steps by each step's number of arguments. Some steps
+// take an optional last one: `subgroups M` a method name, `study-subgroups
+// M` a method and `report` a path (any word that is not a step name).
 // Returns an explanation when the words do not form steps.
 std::optional<std::string> GroupSteps(const std::vector<std::string>& words, std::vector<Step>& steps);
 
 // Parses the command line (without the program name).
 std::optional<std::string> ParseCommandLine(const std::vector<std::string>& args, CliOptions& options);
+
+// The steps this build runs.
+std::vector<std::string> StepNames();
+
+// What --help prints: the command line, every step with a line of
+// explanation, and the exit statuses.
+void WriteHelp(std::ostream& out);
 
 // Runs a whole session; returns the exit status.
 int RunCli(const CliOptions& options, const Renderers& renderers, std::ostream& out, std::ostream& err);

@@ -20,6 +20,8 @@
 #include "core/report_header.h"
 #include "core/texts.h"
 #include "stats/random.h"
+#include "study/study.h"
+#include "study/study_run.h"
 
 namespace ketu {
 
@@ -189,6 +191,28 @@ class App {
   // The classic view that runs `test` of the assumption card, opened as its
   // menu item would; false for the control chart's tests, which have none.
   bool OpenAssumptionView(AssumptionTest test);
+  // ----- the study of many characteristics (src/report/study_commands.cpp) -----
+  // Each takes the text as typed or the path as chosen, checks it, shows a
+  // message and changes nothing when it is bad; true when applied.
+  // A study file replaces the whole study (characteristics, skipped
+  // columns, settings); a file that is not a study, is damaged or comes
+  // from a newer version is refused.
+  bool OpenStudy(const std::string& path);
+  // Writes the whole study; an existing file is replaced only once the new
+  // one is complete.
+  bool SaveStudy(const std::string& path);
+  // As SetReportSubgroups, for every characteristic of the study.
+  bool SetStudySubgroups(const std::string& size, const std::string& method);
+  // The Ppk a characteristic must reach: a number above zero.
+  bool SetStudyGoal(const std::string& goal);
+  // The limits of the characteristic named `name`, or of source column N
+  // given as "#N"; "-" or an empty text is an absent limit.
+  bool SetStudyLimits(const std::string& name, const std::string& lsl, const std::string& target,
+                      const std::string& usl);
+  // The rows of every characteristic, computed on every core; nothing when
+  // `options.cancel` stops the run.
+  std::optional<std::vector<study::StudyRow>> StudyRows(const study::RunOptions& options = {}) const;
+
   // Runs the current Computation and repaints (RefreshMainWindow).
   void RefreshMainWindow() { RefreshMainWindow(current); }
   void RefreshMainWindow(Computation computation);
@@ -263,6 +287,7 @@ class App {
   MultivariateResults multi;
   ReportSettings report;
   ReportHeader reportHeader;
+  study::Study study;
   MainView view;
   // Captions of the windows' controls by component name, in the current language.
   std::map<std::string, std::string> captions;

@@ -6,23 +6,11 @@
 #include "report/report_assessment.h"
 #include "core/format.h"
 #include "report/report_texts.h"
+#include "report/typed_settings.h"
 
 namespace ketu {
 
 namespace {
-
-// A typed number, or absent for "-" and for a text of blanks.
-struct TypedValue {
-  bool valid = true;
-  std::optional<double> value;
-};
-
-TypedValue ReadOptionalNumber(std::string text) {
-  if (NormalizeNumberText(text).empty() || NormalizeNumberText(text) == "-") return {};
-  const std::optional<double> v = ReadTypedNumber(text);
-  if (!v) return {false, std::nullopt};
-  return {true, v};
-}
 
 // The family the recommendation names; none for Box-Cox.
 std::optional<DistributionFamily> RecommendedFamily(const ReportAssessment& a) {
@@ -94,21 +82,13 @@ bool App::SetReportSubgroups(const std::string& sizeText, const std::string& met
     return false;
   }
   const int m = static_cast<int>(*size);
-  WithinMethod method = MethodFitsSize(report.method, m) ? report.method : DefaultMethod(m);
-  if (!methodText.empty()) {
-    const std::optional<WithinMethod> named = MethodFromName(methodText);
-    if (!named) {
-      ShowError(report_text::UnknownMethod);
-      return false;
-    }
-    if (!MethodFitsSize(*named, m)) {
-      ShowError(m > 1 ? report_text::MethodNeedsSingleValues : report_text::MethodNeedsSubgroups);
-      return false;
-    }
-    method = *named;
+  const TypedMethod method = ReadTypedMethod(methodText, m, report.method);
+  if (method.fault != nullptr) {
+    ShowError(*method.fault);
+    return false;
   }
   report.subgroupSize = m;
-  report.method = method;
+  report.method = method.method;
   return true;
 }
 
@@ -138,27 +118,13 @@ bool App::SetReportPlan(const std::string& plannedText, const std::string& lower
 }
 
 bool App::SetReportLimits(const std::string& lslText, const std::string& targetText, const std::string& uslText) {
-  const TypedValue lsl = ReadOptionalNumber(lslText), target = ReadOptionalNumber(targetText),
-                   usl = ReadOptionalNumber(uslText);
-  const Text* fault = nullptr;
-  const auto tooLarge = [](const TypedValue& v) { return v.value && std::fabs(*v.value) >= 1e36; };
-  if (!lsl.valid || !target.valid || !usl.valid) {
-    fault = &report_text::LimitNotNumber;
-  } else if (tooLarge(lsl) || tooLarge(target) || tooLarge(usl)) {
-    fault = &report_text::LimitTooLarge;
-  } else if (lsl.value && usl.value && !(*lsl.value < *usl.value)) {
-    fault = &report_text::LimitsOrder;
-  } else if (target.value && !lsl.value && !usl.value) {
-    fault = &report_text::TargetWithoutLimits;
-  } else if (target.value && ((lsl.value && *target.value < *lsl.value) || (usl.value && *target.value > *usl.value))) {
-    fault = &report_text::TargetOutside;
-  }
-  if (fault != nullptr) {
-    ShowError(*fault);
+  const TypedLimits typed = ReadTypedLimits(lslText, targetText, uslText);
+  if (typed.fault != nullptr) {
+    ShowError(*typed.fault);
     return false;
   }
   RecordUndoStep();  // the column's limits are data: Undo brings the old ones back
-  StoreReportLimits({lsl.value, target.value, usl.value});
+  StoreReportLimits(typed.limits);
   RefreshMainWindow(current);
   return true;
 }
