@@ -128,6 +128,7 @@ std::optional<LocationScaleFit> NewtonFit(std::span<const double> values, std::s
   }
   Pass current = Evaluate<S>(values, units, weights, a, b);
   if (!std::isfinite(current.logLikelihood)) return std::nullopt;
+  const double equalWithin = std::max(1e-13, 1e-16 * static_cast<double>(values.size()));
   constexpr int kMaxIterations = 100;
   for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
     const double det = current.haa * current.hbb - current.hab * current.hab;
@@ -147,8 +148,11 @@ std::optional<LocationScaleFit> NewtonFit(std::span<const double> values, std::s
       if (!(nextB > 0)) continue;
       next = Evaluate<S>(values, units, weights, a + t * stepA, nextB);
       // Equal within rounding counts as no worse: at the maximum a step of
-      // 1e-12 cannot show as a gain.
-      if (next.logLikelihood >= current.logLikelihood - 1e-13 * (1 + std::fabs(current.logLikelihood))) {
+      // 1e-12 cannot show as a gain. The rounding of the log-likelihood, a
+      // sum of n terms, grows with n (about 1e-10 of it at a million values):
+      // a step that only rounding makes look worse must not be halved
+      // again and again.
+      if (next.logLikelihood >= current.logLikelihood - equalWithin * (1 + std::fabs(current.logLikelihood))) {
         a += t * stepA;
         b = nextB;
         accepted = true;
