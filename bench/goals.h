@@ -15,6 +15,11 @@ struct Goal {
   double stretchMicros = 0;  // 0: none
 };
 
+// A benchmark whose work runs on threads of its own sets this counter (to 1):
+// the table then reads its time by the clock, not the CPU time of the
+// benchmark's thread, which only waits.
+inline constexpr const char* kWallClockCounter = "wall_clock";
+
 // Goals added by other benchmark files, in the order of their registration.
 inline std::vector<Goal>& RegisteredGoals() {
   static std::vector<Goal> goals;

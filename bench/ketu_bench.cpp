@@ -483,7 +483,11 @@ class TableReporter : public benchmark::ConsoleReporter {
       if (run.error_occurred) continue;
       Measured& m = results[run.run_name.str()];
       if (!run.report_label.empty()) m.label = run.report_label;
-      const double micros = ToMicros(run.GetAdjustedCPUTime(), run.time_unit);
+      // The CPU time of the benchmark's own thread, except for work spread
+      // over threads of its own, which counts by the clock.
+      const bool wallClock = run.counters.find(kWallClockCounter) != run.counters.end();
+      const double micros =
+          ToMicros(wallClock ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime(), run.time_unit);
       if (run.run_type == Run::RT_Iteration) {
         m.cpuMicros.push_back(micros);
       } else if (run.aggregate_name == "median") {

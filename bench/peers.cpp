@@ -93,6 +93,7 @@ std::optional<PeerData> ReadPeerData(const std::string& folder, std::string& why
     for (int i = 0; i < 1000; ++i) data.matrix.values[j][i + 1] = X[5 * i + (j - 1)];
   }
   SetLimits(data.matrix, limits, 5);
+  data.folder = folder;
   return data;
 }
 

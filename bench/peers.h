@@ -20,6 +20,7 @@ namespace ketu::bench {
 struct PeerData {
   DataMatrix column;
   DataMatrix matrix;
+  std::string folder;  // bench/peers, for rows with data files of their own
 };
 
 // The column's values and limits as the report's computations take them.
