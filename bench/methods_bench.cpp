@@ -9,7 +9,7 @@
 
 #include "capability/attribute_capability.h"
 #include "capability/johnson.h"
-#include "capability/percentile_capability.h"
+#include "capability/empirical_percentile.h"
 #include "goals.h"
 #include "stats/distributions.h"
 #include "stats/random.h"

@@ -452,17 +452,24 @@ const std::map<std::string, int>& StepArity() {
       {"distribution", 1}, {"report-field", 2},
       {"study-open", 1}, {"study-save", 1}, {"study-subgroups", 1}, {"study-goal", 1}, {"study-limits", 4},
       {"study", 0},
+      {"binomial", 0}, {"poisson", 0},
   };
   return arity;
 }
 
 // The word after a step's arguments that the step takes as well: a method
 // after `subgroups M`, any word but a step name after `report` and
-// `study-subgroups M`.
+// `study-subgroups M`, a number (as a whole word) after `binomial` and
+// `poisson`.
 bool RefTakesExtra(const std::string& step, const std::string& word) {
   static const std::set<std::string> methods{"pooled", "rbar", "sbar", "mr", "mrmedian"};
   if (step == "subgroups") return methods.count(word) > 0;
   if (step == "report" || step == "study-subgroups") return StepArity().count(word) == 0;
+  if (step == "binomial" || step == "poisson") {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return !word.empty() && ec == std::errc() && end == word.data() + word.size();
+  }
   return false;
 }
 

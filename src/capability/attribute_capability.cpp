@@ -73,8 +73,9 @@ AttributeChart Chart(const AttributeData& data, double center, double ceiling, S
     chart.points.push_back(point);
     chart.lcl.push_back(std::max(center - spread, 0.0));
     chart.ucl.push_back(std::min(center + spread, ceiling));
-    if (point > chart.ucl.back() || point < chart.lcl.back()) chart.signals.push_back(static_cast<int>(i) + 1);
+    if (point > chart.ucl.back() || point < chart.lcl.back()) chart.signalled.push_back(static_cast<int>(i) + 1);
   }
+  chart.cumulative = CumulativeRate(data);
   return chart;
 }
 

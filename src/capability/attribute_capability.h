@@ -41,11 +41,13 @@ struct AttributeRefusal {
 
 // Points d_i / n_i (or c_i / n_i) with the centre and each point's limits
 // (clamped to [0, 1] for proportions, at least 0 for rates); a signal is a
-// point strictly beyond one of its limits (1-based).
+// point strictly beyond one of its limits (1-based). `cumulative`: the
+// running rate after each sample (CumulativeRate).
 struct AttributeChart {
   std::vector<double> points, lcl, ucl;
   double center = 0;
-  std::vector<int> signals;
+  std::vector<int> signalled;  // "signals" is a keyword of the Qt front end
+  std::vector<double> cumulative;
 };
 
 struct BinomialCapability {

@@ -204,6 +204,23 @@ double JohnsonTransformation::operator()(double x) const {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
+JohnsonTransformedData TransformedData(const JohnsonTransformation& t, std::span<const double> values,
+                                       const ToleranceLimits& limits) {
+  JohnsonTransformedData d;
+  Transform(t, values, d.values);
+  const auto transformed = [&t](const std::optional<double>& limit) -> std::optional<double> {
+    if (!limit) return std::nullopt;
+    return Finite(t(*limit));
+  };
+  d.limits = {transformed(limits.LSL), transformed(limits.T), transformed(limits.USL)};
+  if (!d.values.empty()) {
+    const MeanAndSd m = Describe(d.values);
+    d.mean = m.mean;
+    d.sd = d.values.size() > 1 ? m.sd : 0;
+  }
+  return d;
+}
+
 std::optional<JohnsonResult> FitJohnson(std::span<const double> values, const ToleranceLimits& limits) {
   // A NaN would break the sort's ordering, not just the result.
   if (values.size() < 2 || !std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); }))

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "capability/capability_indices.h"
 #include "capability/limits.h"
@@ -46,5 +47,16 @@ struct JohnsonResult {
 // Nothing when no z of the grid gives a valid transformation (fewer than
 // two values, all equal, or every candidate's support missing a value).
 std::optional<JohnsonResult> FitJohnson(std::span<const double> values, const ToleranceLimits& limits);
+
+// The values and limits on the transformed scale, as a probability plot of
+// the transformed values shows them: a limit beyond the support (infinite
+// there) is absent; `mean` and `sd` (n - 1) of the transformed values.
+struct JohnsonTransformedData {
+  std::vector<double> values;
+  ToleranceLimits limits;
+  double mean = 0, sd = 0;
+};
+JohnsonTransformedData TransformedData(const JohnsonTransformation& t, std::span<const double> values,
+                                       const ToleranceLimits& limits);
 
 }  // namespace ketu

@@ -159,6 +159,37 @@ std::string BoxCoxJson(const std::optional<BoxCoxResult>& b) {
                  {"ppm", PpmJson(c.ppm)}});
 }
 
+std::string JohnsonJson(const std::optional<JohnsonResult>& j) {
+  if (!j) return "null";
+  const JohnsonTransformation& t = j->transformation;
+  const CapabilityIndices& c = j->capability;
+  return JsonObject({{"family", JsonString(std::string(JohnsonFamilyName(t.family)))},
+                 {"z", JsonOptional(j->z)},
+                 {"params", JsonObject({{"gamma", JsonOptional(t.gamma)},
+                                    {"eta", JsonOptional(t.eta)},
+                                    {"epsilon", JsonOptional(t.epsilon)},
+                                    {"lambda", JsonOptional(t.lambda)}})},
+                 {"p", JsonOptional(j->p)},
+                 {"accepted", j->accepted ? "true" : "false"},
+                 {"Pp", JsonOptional(c.Cp)},
+                 {"PPL", JsonOptional(c.CPL)},
+                 {"PPU", JsonOptional(c.CPU)},
+                 {"Ppk", JsonOptional(c.Cpk)},
+                 {"ppm", PpmJson(c.ppm)}});
+}
+
+std::string PercentileJson(const std::optional<EmpiricalPercentileCapability>& p) {
+  if (!p) return "null";
+  const CapabilityIndices& c = p->capability;
+  return JsonObject({{"quantiles", "[" + JsonOptional(p->points.low) + ", " + JsonOptional(p->points.median) + ", " +
+                                   JsonOptional(p->points.high) + "]"},
+                 {"Pp", JsonOptional(c.Cp)},
+                 {"PPL", JsonOptional(c.CPL)},
+                 {"PPU", JsonOptional(c.CPU)},
+                 {"Ppk", JsonOptional(c.Cpk)},
+                 {"observed_ppm", PpmJson(p->observed)}});
+}
+
 std::string MethodsJson(const MethodComparison& methods) {
   std::string out = "[";
   for (const MethodRow& row : methods) {
@@ -174,8 +205,12 @@ std::string MethodsJson(const MethodComparison& methods) {
       fields.push_back({"percentile", Pair(row.bootstrap->percentile)});
       fields.push_back({"level", JsonOptional(row.bootstrap->level)});
     }
+    if (row.missing != MissingReason::None)
+      fields.push_back({"reason", JsonString(std::string(ReasonName(row.missing)))});
     if (row.method == ComparedMethod::Castagliola) fields.push_back({"degree", Count(row.degree)});
     if (row.method == ComparedMethod::BoxCox) fields.push_back({"lambda", JsonOptional(row.lambda)});
+    if (row.method == ComparedMethod::Johnson)
+      fields.push_back({"family", row.distribution.empty() ? "null" : JsonString(row.distribution)});
     if (row.method == ComparedMethod::BestFit)
       fields.push_back({"distribution", row.distribution.empty() ? "null" : JsonString(row.distribution)});
     out += JsonObject(fields);
@@ -191,8 +226,8 @@ void WriteReportJson(const CapabilityReport& r, const ReportAssessment& a, std::
   const ToleranceLimits& l = r.limits;
   const ControlChart& spread = r.charts.spread;
   const std::string spreadCenter = PerPoint(spread, [&](std::size_t i) { return spread.SegmentOf(i).center; });
-  // The sections in the contract's order; the distributions and Box-Cox
-  // go before the assessment.
+  // The sections in the contract's order; the distributions, Box-Cox,
+  // Johnson and the percentiles go before the assessment.
   JsonFields fields{
       {"column", std::to_string(r.column)},
       {"n", std::to_string(r.n)},
@@ -210,6 +245,8 @@ void WriteReportJson(const CapabilityReport& r, const ReportAssessment& a, std::
                          {"spread", ChartJson(spread, spreadCenter)}})},
       {"distributions", DistributionsJson(r.distributions)},
       {"box_cox", BoxCoxJson(r.boxCox)},
+      {"johnson", JohnsonJson(a.johnson)},
+      {"percentile", PercentileJson(a.percentile)},
   };
   fields.push_back({"assumptions", CardJson(a.card)});
   fields.push_back({"recommendation", a.recommendation ? JsonString(*a.recommendation) : "null"});

@@ -56,6 +56,7 @@ void WriteDistributions(const CapabilityReport& r, Language language, std::ostre
     out << text << "\n";
   }
   out << tr(report_text::BoxCox) << ": " << BoxCoxText(r, language) << "\n";
+
 }
 
 // Columns padded to their widest text, the first left-aligned, the others
@@ -125,6 +126,8 @@ void WriteReportText(const CapabilityReport& r, const ReportAssessment& a, Langu
   WriteChart(r.charts.location, language, out);
   WriteChart(r.charts.spread, language, out);
   WriteDistributions(r, language, out);
+  out << tr(report_text::Johnson) << ": " << JohnsonText(a.johnson, language) << "\n";
+  out << tr(report_text::Percentile) << ": " << PercentileText(a.percentile, language) << "\n";
   WriteAssessment(a, language, out);
 }
 

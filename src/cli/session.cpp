@@ -10,12 +10,14 @@
 #include <utility>
 #include <variant>
 
+#include "cli/attribute_output.h"
 #include "cli/json_text.h"
 #include "cli/report_output.h"
 #include "print/report_page_export.h"
 #include "cli/script.h"
 #include "cli/study_output.h"
 #include "core/app.h"
+#include "report/attribute_commands.h"
 #include "capability/report_settings.h"
 
 namespace ketu {
@@ -34,6 +36,7 @@ const std::map<std::string, int, std::less<>> kStepArity{
     {"distribution", 1}, {"report-field", 2},
     {"study-open", 1}, {"study-save", 1}, {"study-subgroups", 1}, {"study-goal", 1}, {"study-limits", 4},
     {"study", 0},
+    {"binomial", 0},   {"poisson", 0},
 };
 
 struct StepHelp {
@@ -97,12 +100,22 @@ constexpr StepHelp kStepHelp[] = {
     {"poisson [N]", "attribute capability of the matrix columns, Poisson"},
 };
 
+// A word that is a number as written, nothing else.
+std::optional<double> ParseNumber(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
 // Whether the word after a step's fixed arguments is its optional last one.
 bool TakesOptionalWord(std::string_view step, const std::string& next) {
   if (step == "subgroups") return MethodFromName(next).has_value();
   // Any other word is the study's method, so that a misspelt one is
   // refused with a message rather than taken for a step.
   if (step == "report" || step == "study-subgroups") return !kStepArity.contains(next);
+  if (step == "binomial" || step == "poisson") return ParseNumber(next).has_value();
   return false;
 }
 
@@ -357,6 +370,8 @@ class Session {
       app_.SetStudyLimits(arg(1), arg(2), arg(3), arg(4));
     } else if (name == "study") {
       PrintStudy();
+    } else if (name == "binomial" || name == "poisson") {
+      Attribute(name, step.size() > 1 ? ParseNumber(arg(1)) : std::nullopt);
     } else if (name == "report-field") {
       const std::optional<HeaderField> field = HeaderFieldFromName(arg(1));
       if (!field) return Fail("report-field: expected part, characteristic, operator or gauge");
@@ -386,6 +401,23 @@ class Session {
       WriteStudyJson(app_.study, *rows, out_);
     else
       WriteStudyText(app_.study, *rows, app_.language, out_);
+  }
+
+  // A refusal has shown its message; nothing is printed.
+  void Attribute(const std::string& name, std::optional<double> constantSize) {
+    if (name == "binomial") {
+      if (const auto r = BinomialCapabilityOfColumns(app_, constantSize)) {
+        if (options_.json)
+          WriteBinomialJson(*r, out_);
+        else
+          WriteBinomialText(*r, app_.language, out_);
+      }
+    } else if (const auto r = PoissonCapabilityOfColumns(app_, constantSize)) {
+      if (options_.json)
+        WritePoissonJson(*r, out_);
+      else
+        WritePoissonText(*r, app_.language, out_);
+    }
   }
 
   int Set(const std::string& entryText, const std::string& text) {

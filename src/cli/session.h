@@ -40,7 +40,8 @@ inline constexpr int EXIT_ERROR_SHOWN = 3;
 
 // Groups words into steps by each step's number of arguments. Some steps
 // take an optional last one: `subgroups M` a method name, `study-subgroups
-// M` a method and `report` a path (any word that is not a step name).
+// M` a method, `report` a path (any word that is not a step name), and
+// `binomial` and `poisson` a constant sample size (a word that is a number).
 // Returns an explanation when the words do not form steps.
 std::optional<std::string> GroupSteps(const std::vector<std::string>& words, std::vector<Step>& steps);
 

@@ -26,6 +26,8 @@ const std::vector<RelabelledCaption>& RelabelledCaptions() {
       {"RecentFilesNone", "(none)", "(žádné)"},
       {"Report1", "&Report", "&Zpráva"},
       {"ReportCapability", "&Capability report  ...", "Zpráva o &způsobilosti  ..."},
+      {"BinomialCapability", "&Binomial capability ...", "&Binomická způsobilost ..."},
+      {"PoissonCapability", "P&oisson capability ...", "P&oissonova způsobilost ..."},
       {"Exit", "&Exit", "&Konec"},
       {"UniTest", "&Tests", "&Testy"},
       {"TestStabilityProcesu", "&Process stability", "Stabilita &procesu"},

@@ -105,7 +105,14 @@ int DrawFields(Canvas& canvas, const std::vector<PageField>& fields, int x, int 
   return y + FieldsHeight(canvas, fields, columns);
 }
 
-int DrawHeader(Canvas& canvas, const ReportPageContent& c) {
+// The title with the date at the right, the header's fields under it.
+struct PageHead {
+  const std::string& title;
+  const std::string& date;
+  const std::vector<PageField>& header;
+};
+
+int DrawHeader(Canvas& canvas, const PageHead& c) {
   int y = REPORT_PAGE_MARGIN;
   const int dateWidth = TextWidthIn(canvas, c.date, kBodyFont);
   canvas.SetFont(kTitleFont);
@@ -295,7 +302,7 @@ void DrawReportPage(Canvas& canvas, const ReportPageContent& c) {
   FillRect(canvas, 0, 0, REPORT_PAGE_WIDTH, REPORT_PAGE_HEIGHT, colour::White, colour::White);
   const int x0 = kContentLeft;
   const int W = kContentWidth;
-  int y = DrawHeader(canvas, c) + kGap;
+  int y = DrawHeader(canvas, {c.title, c.date, c.header}) + kGap;
 
   // The capability table with the histogram beside it, then the summary.
   const int sectionTitle = SectionTitleHeight(canvas);
@@ -335,6 +342,30 @@ void DrawReportPage(Canvas& canvas, const ReportPageContent& c) {
   y = DrawSectionTitle(canvas, c.methodsTitle, x0, y, W);
   DrawTable(canvas, c.methods, x0, y, W);
 
+  canvas.SetFont(kFooterFont);
+  const std::string footerText = FitToWidth(canvas, c.footer, W);
+  WriteText(canvas, x0 + W - canvas.TextWidth(footerText), kContentBottom - footer, footerText, kFooterFont,
+            colour::Gray);
+}
+
+// The results across the page, then the chart and the running rate share
+// what is left, the chart the larger part.
+void DrawAttributePage(Canvas& canvas, const AttributePageContent& c) {
+  FillRect(canvas, 0, 0, REPORT_PAGE_WIDTH, REPORT_PAGE_HEIGHT, colour::White, colour::White);
+  const int x0 = kContentLeft;
+  const int W = kContentWidth;
+  int y = DrawHeader(canvas, {c.title, c.date, c.header}) + kGap;
+  // A few lines of numbers: as wide as the capability table, not the page.
+  const int tableWidth = std::clamp(NaturalWidth(canvas, c.results), kCapabilityTableMinWidth, W);
+  y = DrawSectionTitle(canvas, c.resultsTitle, x0, y, tableWidth);
+  y = DrawTable(canvas, c.results, x0, y, tableWidth) + kGap;
+  const int footer = LineHeight(canvas, kFooterFont);
+  y = DrawSectionTitle(canvas, c.chartsTitle, x0, y, W);
+  const int room = kContentBottom - footer - kGap - y;
+  const int chartHeight = std::min(room * 55 / 100, 420);
+  DrawGraph(canvas, c.chart, {x0, y, W, chartHeight});
+  y += chartHeight + kGap;
+  DrawGraph(canvas, c.cumulative, {x0, y, W, std::min(kContentBottom - footer - kGap - y, 330)});
   canvas.SetFont(kFooterFont);
   const std::string footerText = FitToWidth(canvas, c.footer, W);
   WriteText(canvas, x0 + W - canvas.TextWidth(footerText), kContentBottom - footer, footerText, kFooterFont,

@@ -76,6 +76,25 @@ struct ReportPageContent {
 // a white background; every text uses the canvas's measure to find its place.
 void DrawReportPage(Canvas& canvas, const ReportPageContent& content);
 
+// A page of another kind, drawn at page units like the report page; the
+// printer and the file writers take any.
+using PageDrawing = std::function<void(Canvas&)>;
+
+// The attribute capability page: the header, the results, the P or U chart
+// and the running proportion or rate below it.
+struct AttributePageContent {
+  std::string title;
+  std::string date;
+  std::vector<PageField> header;  // file, the user's fields, the data's columns
+  std::string resultsTitle;
+  PageTable results;
+  std::string chartsTitle;
+  PageGraph chart, cumulative;
+  std::string footer;
+};
+
+void DrawAttributePage(Canvas& canvas, const AttributePageContent& content);
+
 // `text`, shortened with "…" until it is at most `width` wide in the
 // canvas's current font.
 std::string FitToWidth(const Canvas& canvas, const std::string& text, int width);

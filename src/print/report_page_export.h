@@ -30,5 +30,7 @@ inline std::optional<PageFormat> PageFormatOf(const std::string& path) {
 // temporary file beside `path` that replaces it only once complete, so a
 // failure leaves no partial file and an older file at `path` as it was.
 std::string WriteReportPage(const ReportPageContent& content, const std::string& path);
+// The same for a page of any kind; `title` names the PDF and SVG document.
+std::string WritePage(const PageDrawing& draw, const std::string& title, const std::string& path);
 
 }  // namespace ketu

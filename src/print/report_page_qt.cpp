@@ -20,61 +20,73 @@ namespace {
 // The PNG file: twice the page units, about 190 pixels to the inch.
 constexpr int kPngScale = 2;
 
-bool PaintPdf(const ReportPageContent& content, QIODevice& device) {
+bool PaintPdf(const PageDrawing& draw, const std::string& title, QIODevice& device) {
   QPdfWriter writer(&device);
   writer.setCreator("Ketu");
-  writer.setTitle(QString::fromStdString(content.title));
+  writer.setTitle(QString::fromStdString(title));
   writer.setResolution(600);
   // The page keeps its own margins.
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
   QPainter painter;
   if (!painter.begin(&writer)) return false;
-  PaintReportPage(painter, QRectF(0, 0, writer.width(), writer.height()), content);
+  PaintPage(painter, QRectF(0, 0, writer.width(), writer.height()), draw);
   return painter.end();
 }
 
-bool PaintPng(const ReportPageContent& content, QIODevice& device) {
-  return ReportPageImage(content, kPngScale).save(&device, "PNG");
+bool PaintPng(const PageDrawing& draw, QIODevice& device) {
+  return PageImage(draw, kPngScale).save(&device, "PNG");
 }
 
-bool PaintSvg(const ReportPageContent& content, QIODevice& device) {
+bool PaintSvg(const PageDrawing& draw, const std::string& title, QIODevice& device) {
   QSvgGenerator generator;
   generator.setOutputDevice(&device);
   generator.setSize(QSize(REPORT_PAGE_WIDTH, REPORT_PAGE_HEIGHT));
   generator.setViewBox(QRect(0, 0, REPORT_PAGE_WIDTH, REPORT_PAGE_HEIGHT));
   generator.setResolution(96);
-  generator.setTitle(QString::fromStdString(content.title));
+  generator.setTitle(QString::fromStdString(title));
   QPainter painter;
   if (!painter.begin(&generator)) return false;
-  PaintReportPage(painter, QRectF(0, 0, REPORT_PAGE_WIDTH, REPORT_PAGE_HEIGHT), content);
+  PaintPage(painter, QRectF(0, 0, REPORT_PAGE_WIDTH, REPORT_PAGE_HEIGHT), draw);
   return painter.end();
 }
 
 }  // namespace
 
 void PaintReportPage(QPainter& painter, const QRectF& target, const ReportPageContent& content) {
+  PaintPage(painter, target, [&content](Canvas& canvas) { DrawReportPage(canvas, content); });
+}
+
+QImage ReportPageImage(const ReportPageContent& content, double scale) {
+  return PageImage([&content](Canvas& canvas) { DrawReportPage(canvas, content); }, scale);
+}
+
+void PaintPage(QPainter& painter, const QRectF& target, const PageDrawing& draw) {
   const double scale = std::min(target.width() / REPORT_PAGE_WIDTH, target.height() / REPORT_PAGE_HEIGHT);
   painter.save();
   painter.translate(target.topLeft());
   painter.scale(scale, scale);
   {
     QPainterCanvas canvas(painter, REPORT_PAGE_WIDTH, REPORT_PAGE_HEIGHT);
-    DrawReportPage(canvas, content);
+    draw(canvas);
   }
   painter.restore();
 }
 
-QImage ReportPageImage(const ReportPageContent& content, double scale) {
+QImage PageImage(const PageDrawing& draw, double scale) {
   EnsureGuiApplication();
   QImage image(static_cast<int>(REPORT_PAGE_WIDTH * scale), static_cast<int>(REPORT_PAGE_HEIGHT * scale),
                QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  PaintReportPage(painter, QRectF(0, 0, image.width(), image.height()), content);
+  PaintPage(painter, QRectF(0, 0, image.width(), image.height()), draw);
   return image;
 }
 
 std::string WriteReportPage(const ReportPageContent& content, const std::string& path) {
+  return WritePage([&content](Canvas& canvas) { DrawReportPage(canvas, content); }, content.title, path);
+}
+
+std::string WritePage(const PageDrawing& draw, const std::string& title, const std::string& path) {
   EnsureGuiApplication();
   const std::optional<PageFormat> format = PageFormatOf(path);
   if (!format) return "the name must end in .pdf, .png or .svg";
@@ -82,9 +94,9 @@ std::string WriteReportPage(const ReportPageContent& content, const std::string&
   if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
   bool painted = false;
   switch (*format) {
-    case PageFormat::Pdf: painted = PaintPdf(content, file); break;
-    case PageFormat::Png: painted = PaintPng(content, file); break;
-    case PageFormat::Svg: painted = PaintSvg(content, file); break;
+    case PageFormat::Pdf: painted = PaintPdf(draw, title, file); break;
+    case PageFormat::Png: painted = PaintPng(draw, file); break;
+    case PageFormat::Svg: painted = PaintSvg(draw, title, file); break;
   }
   if (!painted || file.error() != QFileDevice::NoError) {
     const std::string why = file.error() != QFileDevice::NoError ? file.errorString().toStdString()

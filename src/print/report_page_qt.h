@@ -16,4 +16,8 @@ void PaintReportPage(QPainter& painter, const QRectF& target, const ReportPageCo
 // The page as an image of `scale` pixels per page unit.
 QImage ReportPageImage(const ReportPageContent& content, double scale);
 
+// The same for a page of any kind.
+void PaintPage(QPainter& painter, const QRectF& target, const PageDrawing& draw);
+QImage PageImage(const PageDrawing& draw, double scale);
+
 }  // namespace ketu

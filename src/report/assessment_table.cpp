@@ -44,6 +44,7 @@ std::string RecommendationText(const std::optional<std::string>& recommendation,
   namespace t = assessment_text;
   if (!recommendation) return Tr(t::RecommendNothing, language);
   if (*recommendation == "box-cox") return Tr(t::RecommendBoxCox, language);
+  if (*recommendation == "johnson") return Tr(t::RecommendJohnson, language);
   return DistributionText(*recommendation, language);
 }
 
@@ -59,14 +60,18 @@ std::vector<MethodLine> MethodLines(const MethodComparison& methods, Language la
       // Its level is the classic view's, which may differ from the report's.
       const std::string level =
           row.bootstrap ? " (" + FormatReportNumber(100 * row.bootstrap->level) + " %)" : std::string();
+      const std::string why = Tr(t::MissingReasons[static_cast<int>(row.missing)], language);
       lines.push_back({Tr(t::BootstrapStandard, language) + level, index, FormatReportNumber(row.value),
-                       interval(&BootstrapIntervals::standard), ""});
+                       row.bootstrap ? interval(&BootstrapIntervals::standard) : why, ""});
       lines.push_back({Tr(t::BootstrapPercentile, language) + level, index, "",
                        interval(&BootstrapIntervals::percentile), ""});
       continue;
     }
-    lines.push_back({MethodText(row, language), index, FormatReportNumber(row.value),
-                     FormatReportInterval(row.interval), FormatReportNumber(row.ppm)});
+    const std::string interval = row.missing != MissingReason::None
+                                     ? Tr(t::MissingReasons[static_cast<int>(row.missing)], language)
+                                     : FormatReportInterval(row.interval);
+    lines.push_back({MethodText(row, language), index, FormatReportNumber(row.value), interval,
+                     FormatReportNumber(row.ppm)});
   }
   return lines;
 }

@@ -35,6 +35,7 @@ inline const Text VerdictWords[] = {
 inline const Text Recommendation{"Doporučená metoda", "Recommended method"};
 inline const Text RecommendNormal{"normální rozdělení", "normal distribution"};
 inline const Text RecommendBoxCox{"Box-Coxova transformace", "Box-Cox transformation"};
+inline const Text RecommendJohnson{"Johnsonova transformace", "Johnson transformation"};
 inline const Text RecommendNothing{"žádná (chybí data)", "none (no data)"};
 
 // The fitted distributions, in the order of DistributionFamily.
@@ -71,9 +72,21 @@ inline const Text MethodNames[] = {
     {"Castagliolova metoda", "Castagliola's method"},
     {"Bootstrap", "Bootstrap"},
     {"Box-Coxova transformace", "Box-Cox transformation"},
+    {"Johnsonova transformace", "Johnson transformation"},
+    {"Percentilová metoda", "Percentile method"},
     {"Nejlepší shoda", "Best fit"},
 };
 inline const Text Degree{"stupeň", "degree"};
+// In the order of MissingReason, None first.
+inline const Text MissingReasons[] = {
+    {"", ""},
+    {"nelze: chybí toleranční mez", "not possible: no tolerance limit"},
+    {"nelze: méně než 2 hodnoty", "not possible: fewer than 2 values"},
+    {"nelze: Cpk výběrů mimo rozsah čísel", "not possible: resampled Cpk beyond the range of numbers"},
+    {"nelze: méně než 740 hodnot", "not possible: fewer than 740 values"},
+    {"nelze: žádné z nedává transformaci", "not possible: no z gives a transformation"},
+    {"nepřijata: p < 0,10", "not accepted: p < 0.10"},
+};
 inline const Text BootstrapStandard{"Bootstrap a) standardní", "Bootstrap a) standard"};
 inline const Text BootstrapPercentile{"Bootstrap b) percentilový", "Bootstrap b) percentile"};
 

@@ -77,13 +77,19 @@ MethodRow BootstrapRow(std::span<const double> values, const ClassicLimits& limi
                        Random& rng) {
   MethodRow row = EmptyRow(ComparedMethod::Bootstrap, "Cpk");
   const int m = BootstrapResampleSize(static_cast<int>(values.size()), settings.bootstrapSize);
-  if (m < 2) return row;
+  if (m < 2) {
+    row.missing = MissingReason::TooFewValues;
+    return row;
+  }
   const BootstrapInterval r =
       BootstrapCpkInterval(values, m, limits.LSL, limits.T, limits.USL, settings.alfa, rng);
   // As the view: resampled Cpks beyond the doubles leave no interval.
   const bool finite = std::all_of(r.cpk.begin(), r.cpk.end(), [](double cpk) { return std::isfinite(cpk); }) &&
                       std::isfinite(r.upperA);
-  if (!finite) return row;
+  if (!finite) {
+    row.missing = MissingReason::NotFinite;
+    return row;
+  }
   row.value = r.mean;
   row.bootstrap = BootstrapIntervals{1 - settings.alfa, {r.lowerA, r.upperA}, {r.lowerB, r.upperB}};
   return row;
@@ -114,17 +120,45 @@ MethodComparison CompareMethods(std::span<const double> values, const Capability
       EmptyRow(ComparedMethod::Castagliola, "Cpk"),
       EmptyRow(ComparedMethod::Bootstrap, "Cpk"),
       FittedRow(ComparedMethod::BoxCox, boxCox),
+      EmptyRow(ComparedMethod::Johnson, "Ppk"),
+      EmptyRow(ComparedMethod::Percentile, "Ppk"),
       FittedRow(ComparedMethod::BestFit, bestFit),
   };
   // The classic methods would read three zeros (no limits) as limits at 0.
   const ToleranceLimits present = LimitsFromStored(limits.LSL, limits.T, limits.USL);
-  if (!HasLimits(present)) return rows;
+  if (!HasLimits(present)) {
+    if (!values.empty())
+      for (int classic : {2, 3, 4}) rows[classic].missing = MissingReason::NoLimits;
+    return rows;
+  }
   ParameterRegistry stats;
   SampleStatistics(true, values, static_cast<int>(values.size()), stats);
   rows[2] = ClementsRow(stats, limits);
   rows[3] = CastagliolaRow(values, limits, present, settings.castagliolaDegree);
   rows[4] = BootstrapRow(values, limits, settings, rng);
   return rows;
+}
+
+MethodRow JohnsonMethodRow(const std::optional<JohnsonResult>& johnson) {
+  MethodRow row = EmptyRow(ComparedMethod::Johnson, "Ppk");
+  if (!johnson) {
+    row.missing = MissingReason::NoTransformation;
+    return row;
+  }
+  if (!johnson->accepted) row.missing = MissingReason::NotAccepted;
+  row.value = johnson->capability.Cpk;
+  row.ppm = johnson->capability.ppm.total;
+  row.distribution = std::string(JohnsonFamilyName(johnson->transformation.family));
+  return row;
+}
+
+MethodRow PercentileMethodRow(const std::optional<EmpiricalPercentileCapability>& percentile) {
+  MethodRow row = EmptyRow(ComparedMethod::Percentile, "Ppk");
+  if (percentile)
+    row.value = percentile->capability.Cpk;
+  else
+    row.missing = MissingReason::FewerThan740;
+  return row;
 }
 
 std::optional<FitChoice> ChooseFit(std::span<const FitCandidate> table, double alfa) {
@@ -139,11 +173,12 @@ std::optional<FitChoice> ChooseFit(std::span<const FitCandidate> table, double a
 }
 
 std::optional<std::string> Recommend(const AssumptionCard& card, std::span<const FitCandidate> table, double alfa,
-                                     std::optional<double> boxCoxP) {
+                                     std::optional<double> boxCoxP, bool johnsonAccepted) {
   if (card.AllPass()) return "normal";
   const std::optional<FitChoice> fit = ChooseFit(table, alfa);
   if (fit && fit->adequate) return table[fit->row].name;
   if (boxCoxP && *boxCoxP >= alfa) return "box-cox";
+  if (johnsonAccepted) return "johnson";
   if (fit) return table[fit->row].name;
   return std::nullopt;
 }

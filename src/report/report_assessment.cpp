@@ -23,6 +23,8 @@ ReportAssessment AssessReport(std::span<const double> values, const CapabilityRe
                               const DistributionIdentification& fits, const std::optional<BoxCoxResult>& boxCox,
                               const ClassicLimits& limits, const ClassicSettings& settings, Random& rng) {
   ReportAssessment a;
+  a.johnson = FitJohnson(values, report.limits);
+  a.percentile = EmpiricalPercentiles(values, report.limits);
   a.card = BuildAssumptionCard(values, settings, report.charts.location);
   const std::vector<FitCandidate> candidates = Candidates(fits);
   std::optional<FittedCapability> bestFit;
@@ -39,8 +41,11 @@ ReportAssessment AssessReport(std::span<const double> values, const CapabilityRe
     transformed->lambda = boxCox->lambda;
     boxCoxP = BoxCoxNormalityP(values, boxCox->lambda);
   }
-  a.recommendation = Recommend(a.card, candidates, settings.alfa, boxCoxP);
+  a.recommendation =
+      Recommend(a.card, candidates, settings.alfa, boxCoxP, a.johnson && a.johnson->accepted);
   a.methods = CompareMethods(values, report, limits, settings, transformed, bestFit, rng);
+  a.methods[static_cast<int>(ComparedMethod::Johnson)] = JohnsonMethodRow(a.johnson);
+  a.methods[static_cast<int>(ComparedMethod::Percentile)] = PercentileMethodRow(a.percentile);
   return a;
 }
 

@@ -1,6 +1,8 @@
 // What the report concludes about the method: the assumption card, the
 // recommendation and the method comparison, from the capability report,
-// the fitted distributions and Box-Cox of the same values.
+// the fitted distributions and Box-Cox of the same values, with the two
+// methods that only the comparison and the recommendation weigh: the
+// Johnson transformation and the percentiles of the values.
 #pragma once
 
 #include <optional>
@@ -11,14 +13,19 @@
 #include "capability/box_cox.h"
 #include "capability/capability_report.h"
 #include "capability/distribution_fits.h"
+#include "capability/empirical_percentile.h"
+#include "capability/johnson.h"
 #include "report/method_comparison.h"
 #include "stats/random.h"
 
 namespace ketu {
 
 struct ReportAssessment {
+  // Against the report's limits.
+  std::optional<JohnsonResult> johnson;
+  std::optional<EmpiricalPercentileCapability> percentile;
   AssumptionCard card;
-  std::optional<std::string> recommendation;  // "normal", "box-cox" or a distribution's name
+  std::optional<std::string> recommendation;  // "normal", "box-cox", "johnson" or a distribution's name
   // The best fitted distribution (the comparison's best-fit row), whether or
   // not it is the recommendation.
   std::optional<DistributionFamily> bestFit;

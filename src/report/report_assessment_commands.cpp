@@ -10,7 +10,14 @@ ReportAssessment App::Assess(const CapabilityReport& r) {
   // tolerance view shows for its own display.
   const ClassicLimits limits{UserTolerance(P::LSL, saved.LSL), UserTolerance(P::T, saved.T),
                              UserTolerance(P::USL, saved.USL)};
-  const ClassicSettings settings{reg.v(P::alfa), reg.v(P::kDegree), reg.v(P::kObs)};
+  // File > Open resets the registry, the bootstrap view's resample size
+  // with it, to 0, where the view computes nothing for more than 10
+  // values; its editor never leaves it there (a typed k stays between 10
+  // and n). The report takes the view's default instead, the view itself
+  // keeps what it shows.
+  constexpr double kDefaultResampleSize = 10;
+  const double resampleSize = reg.v(P::kObs) >= 1 ? reg.v(P::kObs) : kDefaultResampleSize;
+  const ClassicSettings settings{reg.v(P::alfa), reg.v(P::kDegree), resampleSize};
   // The fits are the report's own: the card's recommendation and the
   // comparison's rows name the distribution its table shows.
   return AssessReport(values, r, r.distributions, r.boxCox, limits, settings, rng);

@@ -116,12 +116,56 @@ std::vector<DistributionRow> DistributionRows(const CapabilityReport& r, Languag
   return rows;
 }
 
+DistributionRow JohnsonRow(const std::optional<JohnsonResult>& johnson, Language language) {
+  namespace t = report_text;
+  DistributionRow row;
+  row.name = Tr(t::Johnson, language);
+  if (!johnson) {
+    row.parameters = Tr(t::JohnsonNone, language);
+    return row;
+  }
+  const JohnsonTransformation& f = johnson->transformation;
+  row.name += " " + std::string(JohnsonFamilyName(f.family));
+  row.parameters = "γ " + FormatReportNumber(f.gamma) + ", η " + FormatReportNumber(f.eta) + ", ε " +
+                   FormatReportNumber(f.epsilon);
+  if (f.lambda) row.parameters += ", λ " + FormatReportNumber(f.lambda);
+  row.parameters += ", z " + FormatReportNumber(johnson->z);
+  row.p = FormatReportNumber(johnson->p);
+  row.Ppk = FormatReportNumber(johnson->capability.Cpk);
+  row.ppm = FormatReportNumber(johnson->capability.ppm.total);
+  return row;
+}
+
 std::string BoxCoxText(const CapabilityReport& r, Language language) {
   if (!r.boxCox) return Tr(report_text::BoxCoxNone, language);
   const BoxCoxResult& b = *r.boxCox;
   return "λ = " + FormatReportNumber(b.lambda) + " (" + Tr(report_text::Rounded, language) + " " +
          FormatReportNumber(b.lambdaRounded) + "), Ppk " + FormatReportNumber(b.capability.Cpk) + ", ppm " +
          FormatReportNumber(b.capability.ppm.total);
+}
+
+std::string JohnsonText(const std::optional<JohnsonResult>& johnson, Language language) {
+  namespace t = report_text;
+  if (!johnson) return Tr(t::JohnsonNone, language);
+  const JohnsonResult& j = *johnson;
+  const JohnsonTransformation& f = j.transformation;
+  std::string text = std::string(JohnsonFamilyName(f.family)) + ", z = " + FormatReportNumber(j.z) +
+                     ", γ = " + FormatReportNumber(f.gamma) + ", η = " + FormatReportNumber(f.eta) +
+                     ", ε = " + FormatReportNumber(f.epsilon);
+  if (f.lambda) text += ", λ = " + FormatReportNumber(f.lambda);
+  text += "; p = " + FormatReportNumber(j.p) + " (" + Tr(j.accepted ? t::JohnsonAccepted : t::JohnsonRejected, language) + ")";
+  if (j.accepted)
+    text += ", Ppk " + FormatReportNumber(j.capability.Cpk) + ", ppm " + FormatReportNumber(j.capability.ppm.total);
+  return text;
+}
+
+std::string PercentileText(const std::optional<EmpiricalPercentileCapability>& percentile, Language language) {
+  namespace t = report_text;
+  if (!percentile) return Tr(t::PercentileNone, language);
+  const EmpiricalPercentileCapability& p = *percentile;
+  return "X0.135 % = " + FormatReportNumber(p.points.low) + ", X50 % = " + FormatReportNumber(p.points.median) +
+         ", X99.865 % = " + FormatReportNumber(p.points.high) + "; Ppk " + FormatReportNumber(p.capability.Cpk) +
+         ", " + Tr(t::ObservedPpm, language) + " " + FormatReportNumber(p.observed.total);
 }
 
 std::string TestNumbers(TestSet tests) {

@@ -9,6 +9,8 @@
 
 #include "core/registry.h"
 #include "capability/capability_report.h"
+#include "capability/empirical_percentile.h"
+#include "capability/johnson.h"
 
 namespace ketu {
 
@@ -46,8 +48,15 @@ struct DistributionRow {
 // says so in place of its parameters.
 std::vector<DistributionRow> DistributionRows(const CapabilityReport& r, Language language);
 
+// The Johnson transformation as a row of the same table: its family and
+// parameters, its p and, when accepted, Ppk and ppm (no A² or LRT of its own).
+DistributionRow JohnsonRow(const std::optional<JohnsonResult>& johnson, Language language);
+
 // "λ = 0.226657 (rounded 0), Ppk 0.830261, ppm 6611.38", or why there is none.
 std::string BoxCoxText(const CapabilityReport& r, Language language);
+// The Johnson transformation and the percentile method in one line each.
+std::string JohnsonText(const std::optional<JohnsonResult>& johnson, Language language);
+std::string PercentileText(const std::optional<EmpiricalPercentileCapability>& percentile, Language language);
 
 // "point 7: tests 1, 5; point 9: tests 2" or "none".
 std::string SignalsText(const ControlChart& chart, Language language);

@@ -85,6 +85,16 @@ inline const Text BoxCox{"Box-Coxova transformace", "Box-Cox transformation"};
 inline const Text Rounded{"zaokrouhleno", "rounded"};
 inline const Text BoxCoxNone{"nelze (hodnoty musí být kladné a různé)",
                              "not possible (the values must be positive and not all equal)"};
+inline const Text Johnson{"Johnsonova transformace", "Johnson transformation"};
+inline const Text JohnsonAccepted{"přijata", "accepted"};
+inline const Text JohnsonRejected{"nepřijata, p < 0,10", "not accepted, p < 0.10"};
+inline const Text JohnsonNone{"nelze (žádné z nedává transformaci, do níž se hodnoty vejdou)",
+                              "not possible (no z gives a transformation that takes every value)"};
+inline const Text Percentile{"Percentilová metoda", "Percentile method"};
+inline const Text PercentileNone{"nelze (potřebuje alespoň 740 hodnot)", "not possible (needs at least 740 values)"};
+inline const Text ObservedPpm{"pozorované ppm", "observed ppm"};
+inline const Text JohnsonPlot{"Pravděpodobnostní graf Johnsonovy transformace",
+                              "Probability plot of the Johnson transformation"};
 
 // The families' names in the order of DistributionFamily.
 inline const Text DistributionNames[] = {

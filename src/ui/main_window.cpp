@@ -27,6 +27,7 @@
 #include "ui/help_viewer.h"
 #include "ui/matrix_view.h"
 #include "ui/print_preview.h"
+#include "ui/attribute_window.h"
 #include "ui/report_window.h"
 
 namespace ketu {
@@ -271,7 +272,7 @@ void MainWindow::BuildMenu() {
         {"MultiMCpm"},
         {"MultiOdlehleHodnoty"},
         {"VektoryCpmCpk"}}},
-      {"Report1", {{"ReportCapability"}}},
+      {"Report1", {{"ReportCapability"}, {"BinomialCapability"}, {"PoissonCapability"}}},
       {"Options1", {{"PocetCifer"}, {"Jazyk1"}}},
       {"Help1", {{"AktualniVypocet"}}},
   };
@@ -320,6 +321,8 @@ void MainWindow::CreateAuxiliaryWindows() {
   digits_ = std::make_unique<DigitsDialog>(app_);
   matrix_ = std::make_unique<MatrixView>(app_);
   report_ = std::make_unique<ReportWindow>(app_, [this](const std::function<void()>& operation) { Do(operation); });
+  attribute_ =
+      std::make_unique<AttributeWindow>(app_, [this](const std::function<void()>& operation) { Do(operation); });
   auto closed = [this] { AuxiliaryClosed(); };
   connect(preview_.get(), &PrintPreview::closed, this, closed);
   connect(graph_.get(), &GraphWindow::closed, this, closed);
@@ -432,6 +435,8 @@ void MainWindow::MenuItemChosen(const std::string& name) {
   if (name == "Znovu1") return Do([this] { app_.Redo(); });
   if (name == "Print1") return ShowPrintPreview();
   if (name == "ReportCapability") return ShowReportWindow();
+  if (name == "BinomialCapability") return attribute_->Show(AttributeModel::Binomial);
+  if (name == "PoissonCapability") return attribute_->Show(AttributeModel::Poisson);
   if (name == "Exit") {
     close();
     return;
@@ -531,6 +536,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // Closing the main window ends the program, whatever else is open.
   help_->close();
   report_->close();
+  attribute_->close();
   event->accept();
   QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
@@ -558,6 +564,7 @@ void MainWindow::Render() {
   // Every action here may change what the report shows: a value, the
   // column, the language.
   if (report_->isVisible()) report_->Refresh();
+  if (attribute_->isVisible()) attribute_->Refresh();
   rendering_ = false;
 }
 

@@ -34,6 +34,7 @@ class HelpViewer;
 class MatrixView;
 class PrintPreview;
 class ReportWindow;
+class AttributeWindow;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -63,6 +64,7 @@ class MainWindow : public QMainWindow {
   DigitsDialog& Digits() { return *digits_; }
   HelpViewer& Help() { return *help_; }
   ReportWindow& Report() { return *report_; }
+  AttributeWindow& Attribute() { return *attribute_; }
   QAction* MenuAction(const std::string& name) const;
 
   // The buttons and menu items that open auxiliary windows.
@@ -158,6 +160,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<DigitsDialog> digits_;
   std::unique_ptr<MatrixView> matrix_;
   std::unique_ptr<ReportWindow> report_;
+  std::unique_ptr<AttributeWindow> attribute_;
 
   QStringList recentFiles_;
   QSettings* settings_ = nullptr;

@@ -296,6 +296,8 @@ QWidget* ReportWindow::BuildDistributionsTab() {
   shown_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   boxCox_ = new QLabel(page);
   boxCox_->setObjectName("BoxCox");
+  percentile_ = new QLabel(page);
+  percentile_->setObjectName("Percentile");
   probabilityPlot_ = new ReportGraphView(
       "ProbabilityPlot",
       [this](Canvas& canvas, const GraphArea& area) {
@@ -323,6 +325,28 @@ QWidget* ReportWindow::BuildDistributionsTab() {
       },
       page);
 
+  // The normal probability plot of the Johnson-transformed values against
+  // the transformed limits: straight where the transformation worked.
+  johnsonPlot_ = new ReportGraphView(
+      "JohnsonPlot",
+      [this](Canvas& canvas, const GraphArea& area) {
+        std::string title = app_.Tr(report_text::JohnsonPlot);
+        const std::optional<JohnsonResult>& johnson = assessment_.johnson;
+        if (!johnson) {
+          ProbabilityPlotGraph(canvas, area, {{}, std::nullopt, {}, title});
+          return;
+        }
+        title += " " + std::string(JohnsonFamilyName(johnson->transformation.family));
+        const JohnsonTransformedData d = TransformedData(johnson->transformation, Values(), report_.limits);
+        DistributionParameters normal;
+        normal.location = d.mean;
+        normal.scale = d.sd;
+        std::optional<FittedDistribution> distribution;
+        if (d.sd > 0) distribution = FittedDistribution(DistributionFamily::Normal, normal);
+        ProbabilityPlotGraph(canvas, area, {d.values, distribution, d.limits, title});
+      },
+      page);
+
   auto* choice = new QHBoxLayout;
   choice->addWidget(shownLabel_, 0);
   choice->addWidget(shown_, 0);
@@ -331,9 +355,11 @@ QWidget* ReportWindow::BuildDistributionsTab() {
   auto* graphs = new QHBoxLayout;
   graphs->addWidget(probabilityPlot_, 1);
   graphs->addWidget(fittedHistogram_, 1);
+  graphs->addWidget(johnsonPlot_, 1);
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(fits_, 0);
   layout->addLayout(choice, 0);
+  layout->addWidget(percentile_, 0);
   layout->addLayout(graphs, 1);
   return page;
 }
@@ -448,7 +474,8 @@ void ReportWindow::Refresh() {
   RenderResults();
   RenderDistributions();
   RenderAssessment();
-  for (ReportGraphView* graph : {histogram_, location_, spread_, probabilityPlot_, fittedHistogram_}) graph->update();
+  for (ReportGraphView* graph : {histogram_, location_, spread_, probabilityPlot_, fittedHistogram_, johnsonPlot_})
+    graph->update();
   rendering_ = false;
 }
 
@@ -537,7 +564,8 @@ void ReportWindow::RenderResults() {
 void ReportWindow::RenderDistributions() {
   const Language language = app_.language;
   const std::optional<DistributionFamily> shown = app_.ReportDistribution(report_, assessment_);
-  const std::vector<DistributionRow> rows = DistributionRows(report_, language);
+  std::vector<DistributionRow> rows = DistributionRows(report_, language);
+  rows.push_back(JohnsonRow(assessment_.johnson, language));
   fits_->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < fits_->rowCount(); ++r) {
     const DistributionRow& row = rows[static_cast<std::size_t>(r)];
@@ -545,7 +573,7 @@ void ReportWindow::RenderDistributions() {
     for (int column = 0; column < 7; ++column) {
       QTableWidgetItem* item = SetCell(fits_, r, column, *cells[column], column > 1);
       QFont font = item->font();
-      font.setBold(row.family == shown);
+      font.setBold(r < fits_->rowCount() - 1 && row.family == shown);
       item->setFont(font);
     }
   }
@@ -568,6 +596,7 @@ void ReportWindow::RenderDistributions() {
     if (app_.report.distribution == fit.family) shown_->setCurrentIndex(shown_->count() - 1);
   }
   boxCox_->setText(Q(app_.Tr(report_text::BoxCox) + ": " + BoxCoxText(report_, language)));
+  percentile_->setText(Q(app_.Tr(report_text::Percentile) + ": " + PercentileText(assessment_.percentile, language)));
 }
 
 void ReportWindow::RenderAssessment() {

@@ -122,6 +122,8 @@ class ReportWindow : public QWidget {
   QLabel* boxCox_ = nullptr;
   ReportGraphView* probabilityPlot_ = nullptr;
   ReportGraphView* fittedHistogram_ = nullptr;
+  ReportGraphView* johnsonPlot_ = nullptr;
+  QLabel* percentile_ = nullptr;
   QGroupBox* header_ = nullptr;
   QLabel* headerLabels_[4] = {};
   QLineEdit* headerFields_[4] = {};

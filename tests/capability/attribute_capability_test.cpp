@@ -99,7 +99,7 @@ TEST(AttributeCapability, ChartLimitsAreClamped) {
   const auto binomial = std::get<BinomialCapability>(ComputeBinomialCapability({counts, sizes, {}}, 0.95));
   EXPECT_EQ((std::vector<double>(4, 0.0)), binomial.chart.lcl);
   EXPECT_EQ((std::vector<double>(4, 1.0)), binomial.chart.ucl);
-  EXPECT_TRUE(binomial.chart.signals.empty());  // 0 and 1 lie on the clamped limits, not beyond
+  EXPECT_TRUE(binomial.chart.signalled.empty());  // 0 and 1 lie on the clamped limits, not beyond
   const std::vector<double> defects = {1, 1, 1, 1}, units = {1, 1, 1, 1};
   const auto poisson = std::get<PoissonCapability>(ComputePoissonCapability({defects, units, {}}, 0.95));
   EXPECT_EQ((std::vector<double>(4, 0.0)), poisson.chart.lcl);

@@ -16,7 +16,7 @@
 
 #include "capability/attribute_capability.h"
 #include "capability/johnson.h"
-#include "capability/percentile_capability.h"
+#include "capability/empirical_percentile.h"
 #include "capability/report_test_support.h"
 #include "test_support.h"
 
@@ -73,7 +73,7 @@ struct AttributeCase {
   double total, inspected, rate, low, high;
   std::optional<double> z, zLow, zHigh;  // binomial only
   std::vector<double> lcl, ucl;
-  std::vector<int> signals;
+  std::vector<int> signalled;
 };
 
 #include "capability/methods_reference_cases.inc"
@@ -142,7 +142,7 @@ void ExpectChart(const AttributeCase& c, const AttributeChart& chart) {
     EXPECT_TRUE(RelativelyNear(c.lcl[i], chart.lcl[i], kTolerance)) << "lcl " << i + 1;
     EXPECT_TRUE(RelativelyNear(c.ucl[i], chart.ucl[i], kTolerance)) << "ucl " << i + 1;
   }
-  EXPECT_EQ(c.signals, chart.signals);
+  EXPECT_EQ(c.signalled, chart.signalled);
 }
 
 TEST_P(AttributeReference, AgreesWithTheIndependentComputation) {

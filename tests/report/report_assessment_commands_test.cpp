@@ -82,6 +82,27 @@ TEST(AppAssess, AgreesWithTheClassicViewsOfTheSameSession) {
 
 // A card row's view is its menu item's; the control chart's tests have no
 // classic view and leave the current one.
+// File > Open resets the registry, the bootstrap view's resample size with
+// it, to 0, where the view computes nothing for more than ten values (its
+// editor never leaves k there). The report takes the view's default, 10:
+// the very numbers the view shows once k = 10 is typed, from generators in
+// step; the view's own k stays as Open left it.
+TEST(AppAssess, BootstrapAfterOpenTakesTheViewsDefaultResampleSize) {
+  constexpr std::uint64_t kSeed = 9;
+  nonnormal_test::Session opened(kSeed), classic(kSeed);
+  opened.app.V(P::kObs) = 0;
+  classic.app.V(P::kObs) = 10;
+  const ReportAssessment a = opened.app.Assess(opened.app.Report());
+  EXPECT_EQ(opened.V(P::kObs), 0);
+  classic.Choose("IntervalovyOdhadCpk1");
+  const MethodRow& bootstrap = a.methods[static_cast<int>(ComparedMethod::Bootstrap)];
+  ASSERT_TRUE(bootstrap.bootstrap);
+  EXPECT_EQ(bootstrap.missing, MissingReason::None);
+  EXPECT_EQ(bootstrap.bootstrap->standard.high, classic.V(P::Extra86));
+  EXPECT_EQ(bootstrap.bootstrap->percentile.low, classic.V(P::Extra87));
+  EXPECT_EQ(bootstrap.bootstrap->percentile.high, classic.V(P::Extra88));
+}
+
 TEST(AppAssess, CardRowsOpenTheirViews) {
   nonnormal_test::Session s;
   const struct {

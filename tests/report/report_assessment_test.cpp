@@ -279,6 +279,25 @@ TEST(ReportMethodComparisonLimits, OneLimitGivesTheOneSidedClassicIndex) {
   EXPECT_GT(*rows[3].ppm, 0);  // the upper tail only
 }
 
+// An empty classic row says why: no limit (every classic method), or too
+// few values for the bootstrap to resample.
+TEST(ReportMethodComparisonGaps, EmptyClassicRowsSayWhy) {
+  const auto row = [](const MethodComparison& rows, ComparedMethod m) { return rows[static_cast<int>(m)]; };
+  const std::vector<double> values = Skewed(40);
+  Random rng(1);
+  const MethodComparison unlimited = CompareMethods(values, ComputeReport(values, {}, ReportSettings{}), {0, 0, 0},
+                                                    {}, std::nullopt, std::nullopt, rng);
+  for (ComparedMethod m : {ComparedMethod::Clements, ComparedMethod::Castagliola, ComparedMethod::Bootstrap}) {
+    EXPECT_FALSE(row(unlimited, m).value) << MethodName(m);
+    EXPECT_EQ(row(unlimited, m).missing, MissingReason::NoLimits) << MethodName(m);
+  }
+  EXPECT_EQ(row(unlimited, ComparedMethod::NormalOverall).missing, MissingReason::None);
+  const std::vector<double> one = {5.0};
+  const MethodComparison single = CompareMethods(one, ComputeReport(one, {4.0, 5.0, 6.0}, ReportSettings{}),
+                                                 {4, 5, 6}, {}, std::nullopt, std::nullopt, rng);
+  EXPECT_EQ(row(single, ComparedMethod::Bootstrap).missing, MissingReason::TooFewValues);
+}
+
 TEST(ReportMethodComparisonFits, RowsCarryTheFittedNumbers) {
   const std::vector<double> values = NormalLike(30, 10, 1, 4);
   const CapabilityReport report = ComputeReport(values, {7.0, 10.0, 13.0}, ReportSettings{});
@@ -288,8 +307,9 @@ TEST(ReportMethodComparisonFits, RowsCarryTheFittedNumbers) {
   EXPECT_EQ(rows[5].method, ComparedMethod::BoxCox);
   EXPECT_EQ(rows[5].index, "Ppk");
   EXPECT_EQ(rows[5].value, 1.1);
-  EXPECT_EQ(rows[6].distribution, "weibull");
-  EXPECT_EQ(rows[6].ppm, 2000.0);
+  const MethodRow& bestFit = rows[static_cast<int>(ComparedMethod::BestFit)];
+  EXPECT_EQ(bestFit.distribution, "weibull");
+  EXPECT_EQ(bestFit.ppm, 2000.0);
 }
 
 // ----- the recommendation -----
@@ -306,13 +326,14 @@ struct RecommendationCase {
   std::vector<FitCandidate> table;
   std::optional<double> boxCoxP;
   std::optional<std::string> expected;
+  bool johnsonAccepted = false;
 };
 
 class ReportRecommendation : public ::testing::TestWithParam<RecommendationCase> {};
 
 TEST_P(ReportRecommendation, FollowsTheCardAndTheTable) {
   const RecommendationCase& c = GetParam();
-  EXPECT_EQ(Recommend(CardWith(c.everyTest), c.table, 0.05, c.boxCoxP), c.expected);
+  EXPECT_EQ(Recommend(CardWith(c.everyTest), c.table, 0.05, c.boxCoxP, c.johnsonAccepted), c.expected);
 }
 
 const std::vector<FitCandidate> kNormalFirstRejected{
@@ -336,7 +357,16 @@ INSTANTIATE_TEST_SUITE_P(
         RecommendationCase{"all_rejected_box_cox_passes", TestVerdict::Fail,
                            {{"normal", 0.9, 0.01}, {"exponential", 1.5, 0.001}}, 0.3, "box-cox"},
         RecommendationCase{"nothing_fitted", TestVerdict::Undecided, {{"normal", std::nullopt, std::nullopt}},
-                           std::nullopt, std::nullopt}),
+                           std::nullopt, std::nullopt},
+        // Johnson comes after Box-Cox and before the lowest A^2.
+        RecommendationCase{"all_rejected_johnson_accepted", TestVerdict::Fail,
+                           {{"normal", 0.9, 0.01}, {"exponential", 1.5, 0.001}}, 0.01, "johnson", true},
+        RecommendationCase{"box_cox_before_johnson", TestVerdict::Fail,
+                           {{"normal", 0.9, 0.01}, {"exponential", 1.5, 0.001}}, 0.3, "box-cox", true},
+        RecommendationCase{"adequate_fit_before_johnson", TestVerdict::Fail, kNormalFirstRejected, std::nullopt,
+                           "weibull", true},
+        RecommendationCase{"normal_before_johnson", TestVerdict::Pass, kNormalFirstRejected, std::nullopt, "normal",
+                           true}),
     test::CaseName{});
 
 }  // namespace
@@ -369,7 +399,7 @@ TEST(ReportAssessmentWhole, SkewedValuesGetTheBestAdequateFit) {
   ASSERT_NE(expected, nullptr);
   EXPECT_EQ(a.recommendation, std::string(DistributionName(expected->family)));
   EXPECT_EQ(a.bestFit, expected->family);
-  const MethodRow& best = a.methods[6];
+  const MethodRow& best = a.methods[static_cast<int>(ComparedMethod::BestFit)];
   EXPECT_EQ(best.distribution, DistributionName(expected->family));
   ASSERT_TRUE(expected->capability);
   EXPECT_EQ(best.value, expected->capability->Cpk);
@@ -377,6 +407,16 @@ TEST(ReportAssessmentWhole, SkewedValuesGetTheBestAdequateFit) {
   ASSERT_TRUE(boxCox);
   EXPECT_EQ(a.methods[5].value, boxCox->capability.Cpk);
   EXPECT_EQ(a.methods[5].ppm, boxCox->capability.ppm.total);
+  // The Johnson row carries the assessment's own transformation; 60 values
+  // are too few for the percentile method.
+  ASSERT_TRUE(a.johnson);
+  const MethodRow& johnson = a.methods[static_cast<int>(ComparedMethod::Johnson)];
+  EXPECT_EQ(johnson.value, a.johnson->capability.Cpk);
+  EXPECT_EQ(johnson.ppm, a.johnson->capability.ppm.total);
+  EXPECT_EQ(johnson.distribution, JohnsonFamilyName(a.johnson->transformation.family));
+  EXPECT_FALSE(a.percentile);
+  EXPECT_FALSE(a.methods[static_cast<int>(ComparedMethod::Percentile)].value);
+  EXPECT_EQ(a.methods[static_cast<int>(ComparedMethod::Percentile)].missing, MissingReason::FewerThan740);
 }
 
 TEST(ReportAssessmentWhole, NormalWhenEveryTestPasses) {

@@ -173,9 +173,13 @@ class ReportWindowTest : public QObject {
     ReportWindow& report = main_->Report();
     Find<QTabWidget>(report, "ReportTabs")->setCurrentIndex(1);
     auto* fits = Find<QTableWidget>(report, "Distributions");
-    QCOMPARE(fits->rowCount(), 14);
+    QCOMPARE(fits->rowCount(), 15);  // the fourteen families, then the Johnson transformation
     QCOMPARE(fits->item(0, 0)->text(), QString("Weibullovo"));
     QCOMPARE(fits->item(13, 1)->text(), QString("nelze proložit"));
+    QVERIFY(fits->item(14, 0)->text().startsWith("Johnsonova transformace S"));
+    QVERIFY(report.ShownAssessment().johnson);
+    const std::string family(JohnsonFamilyName(report.ShownAssessment().johnson->transformation.family));
+    QVERIFY(GraphShows(report, "JohnsonPlot", "Pravděpodobnostní graf Johnsonovy transformace " + family));
     const auto expectBold = [fits](const QString& name) {
       for (int r = 0; r < fits->rowCount(); ++r)
         QCOMPARE(fits->item(r, 0)->font().bold(), fits->item(r, 0)->text() == name);

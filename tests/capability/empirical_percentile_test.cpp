@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "capability/percentile_capability.h"
+#include "capability/empirical_percentile.h"
 #include "capability/report_test_support.h"
 #include "capability/sample_quantiles.h"
 #include "test_support.h"
