@@ -23,7 +23,9 @@
 #include "core/format.h"
 #include "graphs/graph_window.h"
 #include "io/csv_export.h"
+#include "io/table_cell.h"
 #include "io/text_table.h"
+#include "io/wide_table.h"
 #include "io/xlsx_reader.h"
 #include "print/graph_page.h"
 #include "print/table_page.h"
@@ -996,12 +998,85 @@ Fault CheckStudyFile(std::string_view bytes) {
   return SameStudyFault(opened, std::get<study::Study>(back));
 }
 
+namespace {
+
+bool SameBits(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+// An accepted study table: characteristics and skipped columns in column
+// order and apart, finite values within the bounds, no characteristic that a
+// skip reason would have taken, every value's shortest text a cell of the
+// same number.
+Fault WideTableFault(const io::WideTable& table, bool listed) {
+  if (table.characteristics.empty()) return "a table without characteristics accepted";
+  if (table.characteristics.size() > static_cast<std::size_t>(io::kMaxCharacteristics)) return "too many characteristics";
+  if (listed && !table.skipped.empty()) return "a column list with skipped columns";
+  std::set<int> columns;
+  int previous = 0;
+  for (const study::Characteristic& c : table.characteristics) {
+    if (c.column < 1 || !columns.insert(c.column).second) return "characteristic column " + std::to_string(c.column);
+    if (!listed && c.column <= previous) return "characteristics out of column order";
+    previous = c.column;
+    if (static_cast<long long>(c.values.size()) > io::kMaxCharacteristicValues) return "a characteristic too long";
+    bool sampleNumbers = c.values.size() >= 2;
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      const double v = c.values[i];
+      if (!std::isfinite(v)) return "a value " + Shortest(v);
+      const io::CellValue back = io::ClassifyCell(Shortest(v));
+      if (back.kind != io::CellKind::Number || !SameBits(back.number, v))
+        return "the value " + Shortest(v) + " does not read back as itself";
+      sampleNumbers = sampleNumbers && v == static_cast<double>(i + 1);
+    }
+    if (!listed && sampleNumbers) return "sample numbers taken as characteristic " + std::to_string(c.column);
+    for (const std::optional<double>& limit : {c.limits.LSL, c.limits.T, c.limits.USL})
+      if (limit && (!std::isfinite(*limit) || std::fabs(*limit) >= 1e36)) return "a limit " + Shortest(*limit);
+    if (!listed && c.limits.LSL && c.limits.USL && *c.limits.LSL >= *c.limits.USL) return "LSL >= USL accepted";
+  }
+  previous = 0;
+  for (const study::SkippedColumn& s : table.skipped) {
+    if (s.column <= previous || columns.count(s.column)) return "skipped column " + std::to_string(s.column);
+    previous = s.column;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Fault CheckWideImport(std::string_view bytes) {
+  const io::WideImport imported = io::ReadWideTable(bytes, std::nullopt);
+  if (!imported.table) {
+    const io::WideProblem& p = imported.problem;
+    if (p.row < 0 || p.column < 0 || p.count < 0) return "a refusal names a negative position or count";
+    return std::nullopt;
+  }
+  if (Fault fault = WideTableFault(*imported.table, false)) return fault;
+  // The characteristics asked for by a list, last first, are the same ones.
+  io::ColumnList list;
+  for (auto c = imported.table->characteristics.rbegin(); c != imported.table->characteristics.rend(); ++c)
+    list.columns.push_back(c->column);
+  const io::WideImport again = io::ReadWideTable(bytes, list);
+  if (!again.table) return "the table's own columns listed are refused (problem " + std::to_string(static_cast<int>(again.problem.kind)) + ")";
+  if (Fault fault = WideTableFault(*again.table, true)) return fault;
+  const auto& first = imported.table->characteristics;
+  const auto& second = again.table->characteristics;
+  if (first.size() != second.size()) return "the listed columns give another count";
+  for (std::size_t k = 0; k < first.size(); ++k) {
+    const study::Characteristic& a = first[k];
+    const study::Characteristic& b = second[first.size() - 1 - k];
+    if (a.column != b.column || a.name != b.name || a.values.size() != b.values.size() ||
+        !std::equal(a.values.begin(), a.values.end(), b.values.begin(), SameBits) || a.limits.LSL != b.limits.LSL ||
+        a.limits.T != b.limits.T || a.limits.USL != b.limits.USL)
+      return "column " + std::to_string(a.column) + " reads differently when listed";
+  }
+  return std::nullopt;
+}
+
 std::span<const Target> Targets() {
   static constexpr Target kTargets[] = {
       {"native_reader", CheckNativeReader}, {"text_table_reader", CheckTextTableReader},
       {"typed_number", CheckTypedNumber},   {"script_parser", CheckScriptParser},
       {"round_trip", CheckRoundTrip},       {"table_import", CheckTableImport},
       {"xlsx_import", CheckXlsxImport},     {"study_file", CheckStudyFile},
+      {"wide_import", CheckWideImport},
   };
   return kTargets;
 }

@@ -48,6 +48,13 @@ Fault CheckRoundTrip(std::string_view bytes);
 // very same names, values and limits.
 Fault CheckTableImport(std::string_view bytes);
 Fault CheckXlsxImport(std::string_view bytes);
+// Bytes as a wide table of a study (text or workbook): a refusal names no
+// negative position; an accepted table holds characteristics and skipped
+// columns in column order and apart, finite values whose shortest texts
+// read back as the same numbers, none a skip reason would have taken; and
+// its characteristics' columns given as a list, last first, give the same
+// characteristics.
+Fault CheckWideImport(std::string_view bytes);
 
 // Bytes as a study file (.kts), written to a temporary file and opened: the
 // file is refused with one of the file faults, or it reads to a study

@@ -12,7 +12,7 @@ KETU_TSAN_BUILD="${KETU_TSAN_BUILD:-$KETU_ROOT/build-tsan}"
 
 KETU_PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth locales libboost-math-dev libzip-dev libpugixml-dev
-  libsqlite3-dev poppler-utils)
+  libsqlite3-dev libfast-float-dev poppler-utils)
 
 # Without arguments: the packages every build needs (KETU_PACKAGES).
 ketu_missing_packages() {

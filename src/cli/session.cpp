@@ -35,7 +35,7 @@ const std::map<std::string, int, std::less<>> kStepArity{
     {"subgroups", 1},  {"limits", 3},   {"confidence", 1},   {"plan", 2},          {"report", 0},
     {"distribution", 1}, {"report-field", 2},
     {"study-open", 1}, {"study-save", 1}, {"study-subgroups", 1}, {"study-goal", 1}, {"study-limits", 4},
-    {"study", 0},
+    {"study", 0},         {"study-import", 1},
     {"binomial", 0},   {"poisson", 0},
 };
 
@@ -114,7 +114,7 @@ bool TakesOptionalWord(std::string_view step, const std::string& next) {
   if (step == "subgroups") return MethodFromName(next).has_value();
   // Any other word is the study's method, so that a misspelt one is
   // refused with a message rather than taken for a step.
-  if (step == "report" || step == "study-subgroups") return !kStepArity.contains(next);
+  if (step == "report" || step == "study-subgroups" || step == "study-import") return !kStepArity.contains(next);
   if (step == "binomial" || step == "poisson") return ParseNumber(next).has_value();
   return false;
 }
@@ -358,6 +358,8 @@ class Session {
         WriteReportJson(report, assessment, out_);
       else
         WriteReportText(report, assessment, app_.language, out_);
+    } else if (name == "study-import") {
+      app_.ImportStudy(arg(1), step.size() > 2 ? arg(2) : std::string());
     } else if (name == "study-open") {
       app_.OpenStudy(arg(1));
     } else if (name == "study-save") {

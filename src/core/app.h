@@ -144,6 +144,11 @@ class App {
   bool PasteIntoMatrix(const std::string& text, int firstColumn);
   // File > Export data as CSV.
   void ExportCsv();
+  // A wide table (CSV, semicolon, TSV or .xlsx) read into the study:
+  // `columns` lists the source columns to take ("3,5-9,12"), empty for all
+  // that hold characteristics. A refused table or list shows why and
+  // changes nothing. True when the study's characteristics were replaced.
+  bool ImportStudy(const std::string& path, const std::string& columns);
   // Ctrl+C in the result grid: its rows as tab-separated text, the cells as
   // the grid shows them without the blanks that align them.
   std::string GridText() const;

@@ -1,6 +1,7 @@
 #include "io/import_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,12 +20,15 @@ constexpr std::size_t kLargestFile = std::max(MAX_WORKBOOK_BYTES, MAX_TEXT_BYTES
 
 ImportProblem CannotRead(int error) { return ImportProblem{Problem::CannotRead, 0, 0, 0, std::strerror(error)}; }
 
-// The bytes, at most one more than the largest file any reader takes, so
-// that an oversized file is refused without being held whole.
-std::variant<std::string, ImportProblem> ReadBounded(const std::string& path) {
+}  // namespace
+
+std::variant<std::string, ImportProblem> ReadFileBounded(const std::string& path, std::size_t largest) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return CannotRead(errno);
   std::string bytes;
+  struct stat status;
+  if (::fstat(fd, &status) == 0 && status.st_size > 0)
+    bytes.reserve(std::min(static_cast<std::size_t>(status.st_size), largest) + 1);
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -36,18 +40,20 @@ std::variant<std::string, ImportProblem> ReadBounded(const std::string& path) {
     }
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
-    if (bytes.size() > kLargestFile) break;
+    if (bytes.size() > largest) break;
   }
   ::close(fd);
   return bytes;
 }
+
+namespace {
 
 bool StartsWith(std::string_view bytes, std::string_view start) { return bytes.substr(0, start.size()) == start; }
 
 }  // namespace
 
 ImportResult ImportFile(const std::string& path) {
-  auto read = ReadBounded(path);
+  auto read = ReadFileBounded(path, kLargestFile);
   if (auto* problem = std::get_if<ImportProblem>(&read)) return ImportResult::Refused(*problem);
   const std::string& bytes = std::get<std::string>(read);
   // Workbooks are zip archives; encrypted ones and old .xls files are compound documents.

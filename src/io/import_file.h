@@ -3,10 +3,15 @@
 #pragma once
 
 #include <string>
+#include <variant>
 
 #include "io/table.h"
 
 namespace ketu::io {
+
+// The file's bytes, or at most one more than `largest` of them (so that an
+// oversized file is known without being held whole), or why it cannot be read.
+std::variant<std::string, ImportProblem> ReadFileBounded(const std::string& path, std::size_t largest);
 
 // Reads the file whole (within the readers' size bounds) and parses it.
 ImportResult ImportFile(const std::string& path);

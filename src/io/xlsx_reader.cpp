@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -20,14 +22,6 @@ namespace ketu::io {
 
 namespace {
 
-// Columns A to F can hold a table (a label column and five of values);
-// cells further right are only counted.
-constexpr int kStoredColumns = MAX_COLUMNS + 1;
-// Rows holding anything in those columns. A table needs at most a header,
-// three limits rows and the values; rows up to twenty times that are kept
-// so that an oversized sheet's message gives exact counts, and the cells of
-// still more rows are only counted.
-constexpr int kStoredRows = 20 * MAX_VALUES;
 constexpr long long kMaxSheetRow = 1'048'576;  // the format's bounds
 constexpr long long kMaxSheetColumn = 16'384;
 
@@ -45,7 +39,7 @@ struct ZipFileClose {
 class Archive {
  public:
   // Opens the bytes (which must outlive the archive) as a zip archive.
-  static std::variant<Archive, ImportProblem> Open(std::string_view bytes) {
+  static std::variant<Archive, ImportProblem> Open(std::string_view bytes, const WorkbookBounds& bounds) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -55,7 +49,7 @@ class Archive {
       zip_source_free(source);
       return NotAWorkbook(error);
     }
-    return Archive(archive);
+    return Archive(archive, bounds);
   }
 
   // The unpacked part; nullopt with no problem when the archive lacks it.
@@ -79,15 +73,15 @@ class Archive {
       if (got < 0) return Damaged(name + ": " + zip_file_strerror(file.get()));
       if (got == 0) break;
       content.append(buffer.data(), static_cast<std::size_t>(got));
-      if (content.size() > MAX_PART_BYTES || unpacked_ + content.size() > MAX_UNPACKED_BYTES)
-        return Damaged(name + ": unpacks to more than " + std::to_string(MAX_PART_BYTES >> 20) + " MB");
+      if (content.size() > bounds_.part || unpacked_ + content.size() > bounds_.unpacked)
+        return Damaged(name + ": unpacks to more than " + std::to_string(bounds_.part >> 20) + " MB");
     }
     unpacked_ += content.size();
     return std::optional<std::string>(std::move(content));
   }
 
  private:
-  explicit Archive(zip_t* archive) : archive_(archive) {}
+  Archive(zip_t* archive, const WorkbookBounds& bounds) : archive_(archive), bounds_(bounds) {}
   static ImportProblem NotAWorkbook(zip_error_t& error) {
     ImportProblem problem{Problem::NotAWorkbook, 0, 0, 0, zip_error_strerror(&error)};
     zip_error_fini(&error);
@@ -95,6 +89,7 @@ class Archive {
   }
 
   std::unique_ptr<zip_t, ZipDiscard> archive_;
+  WorkbookBounds bounds_;
   std::size_t unpacked_ = 0;
 };
 
@@ -182,9 +177,12 @@ class Workbook {
       if (required) return Damaged(name + ": missing");
       return static_cast<pugi::xml_document*>(nullptr);
     }
+    // Parsed where it lies: a large sheet is not held twice.
+    auto buffer = std::make_unique<std::string>(std::move(*content));
     auto document = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result parsed = document->load_buffer(content->data(), content->size());
+    const pugi::xml_parse_result parsed = document->load_buffer_inplace(buffer->data(), buffer->size());
     if (!parsed) return Damaged(name + ": " + parsed.description());
+    buffers_.push_back(std::move(buffer));
     documents_.push_back(std::move(document));
     return documents_.back().get();
   }
@@ -206,6 +204,7 @@ class Workbook {
 
  private:
   Archive& archive_;
+  std::vector<std::unique_ptr<std::string>> buffers_;
   std::vector<std::unique_ptr<pugi::xml_document>> documents_;
 };
 
@@ -218,6 +217,49 @@ std::variant<std::string, ImportProblem> Target(const Relationship& relationship
   const std::optional<std::string> part = relationship.external ? std::nullopt : ResolvePart(FolderOf(from), relationship.target);
   if (!part) return Damaged(from + ": a relationship points outside the workbook (" + relationship.target + ")");
   return *part;
+}
+
+// ----- number formats -----
+
+// Excel's built-in formats that show a date or a time.
+bool IsBuiltInDateFormat(long long id) {
+  return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+// A format code shows a date or time when it holds d, m, y, h or s outside
+// quoted text, [colour or condition] brackets and escaped characters.
+bool IsDateFormatCode(std::string_view code) {
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const char c = code[i];
+    if (c == '"' || c == '[') {
+      const std::size_t close = code.find(c == '"' ? '"' : ']', i + 1);
+      if (close == std::string_view::npos) return false;
+      i = close;
+    } else if (c == '\\' || c == '_' || c == '*') {
+      ++i;
+    } else {
+      const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      if (lower == 'd' || lower == 'm' || lower == 'y' || lower == 'h' || lower == 's') return true;
+    }
+  }
+  return false;
+}
+
+// Whether each cell style (by index) shows dates.
+std::vector<bool> DateStyles(pugi::xml_node styleSheet) {
+  std::map<long long, std::string> codes;
+  for (pugi::xml_node format : Child(styleSheet, "numFmts").children()) {
+    if (LocalName(format.name()) != "numFmt") continue;
+    codes[Attribute(format, "numFmtId").as_llong(-1)] = Attribute(format, "formatCode").value();
+  }
+  std::vector<bool> dates;
+  for (pugi::xml_node xf : Child(styleSheet, "cellXfs").children()) {
+    if (LocalName(xf.name()) != "xf") continue;
+    const long long id = Attribute(xf, "numFmtId").as_llong(0);
+    const auto code = codes.find(id);
+    dates.push_back(code != codes.end() ? IsDateFormatCode(code->second) : IsBuiltInDateFormat(id));
+  }
+  return dates;
 }
 
 // ----- cells -----
@@ -251,11 +293,14 @@ std::optional<long long> PositiveNumber(const char* text, long long largest) {
   return value;
 }
 
-class SheetReader {
+// The sheet's cells in order, each checked and typed, handed to a visitor.
+class SheetWalker {
  public:
-  explicit SheetReader(const std::vector<std::string>& sharedStrings) : sharedStrings_(sharedStrings) {}
+  SheetWalker(const std::vector<std::string>& sharedStrings, const std::vector<bool>& dateStyles,
+              const SheetCellVisitor& visit)
+      : sharedStrings_(sharedStrings), dateStyles_(dateStyles), visit_(visit) {}
 
-  std::variant<std::vector<CellRow>, ImportProblem> Read(const pugi::xml_node worksheet, const std::string& part) {
+  std::optional<ImportProblem> Walk(const pugi::xml_node worksheet, const std::string& part) {
     long long rowNumber = 0;
     for (pugi::xml_node row : Child(worksheet, "sheetData").children()) {
       if (LocalName(row.name()) != "row") continue;
@@ -263,20 +308,14 @@ class SheetReader {
       const std::optional<long long> given = r ? PositiveNumber(r.value(), kMaxSheetRow) : rowNumber + 1;
       if (!given || *given <= rowNumber) return Damaged(part + ": row number " + r.value());
       rowNumber = *given;
-      if (auto problem = ReadRow(row, rowNumber, part)) return *problem;
+      if (auto problem = WalkRow(row, rowNumber, part)) return problem;
+      if (stopped_) break;
     }
-    return std::move(rows_);
+    return std::nullopt;
   }
 
-  // The widest column holding anything, and the rows holding anything in
-  // the stored columns.
-  long long widest = 0;
-  long long rowsHolding = 0;
-
  private:
-  std::optional<ImportProblem> ReadRow(pugi::xml_node row, long long rowNumber, const std::string& part) {
-    CellRow stored;
-    stored.row = static_cast<int>(rowNumber);
+  std::optional<ImportProblem> WalkRow(pugi::xml_node row, long long rowNumber, const std::string& part) {
     long long columnNumber = 0;
     for (pugi::xml_node c : row.children()) {
       if (LocalName(c.name()) != "c") continue;
@@ -289,61 +328,76 @@ class SheetReader {
       }
       if (column <= columnNumber || column > kMaxSheetColumn) return Damaged(part + ": cell reference " + r.value());
       columnNumber = column;
-      auto cell = ReadCell(c, rowNumber, column);
-      if (auto* problem = std::get_if<ImportProblem>(&cell)) return *problem;
-      Cell& value = std::get<Cell>(cell);
-      if (value.kind == Cell::Kind::Empty) continue;
-      widest = std::max(widest, column);
-      if (column > kStoredColumns) continue;
-      stored.cells.resize(static_cast<std::size_t>(std::max<long long>(column, static_cast<long long>(stored.cells.size()))));
-      stored.cells[static_cast<std::size_t>(column - 1)] = std::move(value);
+      if (auto problem = WalkCell(c, rowNumber, column)) return problem;
+      if (stopped_) return std::nullopt;
     }
-    if (stored.cells.empty()) return std::nullopt;
-    if (++rowsHolding <= kStoredRows) rows_.push_back(std::move(stored));
     return std::nullopt;
   }
 
-  std::variant<Cell, ImportProblem> ReadCell(pugi::xml_node c, long long row, long long column) {
+  bool IsDateStyle(pugi::xml_node c) const {
+    const long long style = Attribute(c, "s").as_llong(0);
+    return style >= 0 && static_cast<std::size_t>(style) < dateStyles_.size() && dateStyles_[static_cast<std::size_t>(style)];
+  }
+
+  std::optional<ImportProblem> WalkCell(pugi::xml_node c, long long row, long long column) {
     const std::string_view type = Attribute(c, "t").value();
-    const pugi::xml_node v = Child(c, "v");
-    Cell cell;
+    SheetCell cell;
+    cell.row = row;
+    cell.column = column;
     if (type == "inlineStr") {
-      AppendText(Child(c, "is"), cell.text);
-      if (!cell.text.empty()) cell.kind = Cell::Kind::Text;
-      return cell;
+      text_.clear();
+      AppendText(Child(c, "is"), text_);
+      if (text_.empty()) return std::nullopt;
+      cell.type = SheetCell::Type::String;
+      cell.text = text_;
+      return Visit(cell);
     }
-    const std::string text = v.text().get();
+    const std::string_view text = Child(c, "v").text().get();
     // An uncalculated formula has no <v> or an empty one; a formula whose
     // result is an empty text is typed "str".
     if (text.empty()) {
       if (Child(c, "f") && type != "str")
         return ImportProblem{Problem::FormulaWithoutValue, static_cast<int>(row), static_cast<int>(column), 0, {}};
-      return cell;  // a formatted cell without content
+      return std::nullopt;  // a formatted cell without content
     }
+    cell.text = text;
     if (type == "s") {
       std::size_t index = 0;
       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
       if (error != std::errc{} || end != text.data() + text.size() || index >= sharedStrings_.size())
-        return Damaged(ColumnLetters(column) + std::to_string(row) + ": shared string " + text);
+        return Damaged(ColumnLetters(column) + std::to_string(row) + ": shared string " + std::string(text));
       cell.text = sharedStrings_[index];
+      if (cell.text.empty()) return std::nullopt;
+      cell.type = SheetCell::Type::String;
     } else if (type == "b") {
+      cell.type = SheetCell::Type::Other;
       cell.text = text == "1" ? "TRUE" : "FALSE";
     } else if (type.empty() || type == "n") {
-      const std::optional<double> number = ReadNumber(text);
-      if (!number) return Damaged(ColumnLetters(column) + std::to_string(row) + ": number " + text);
-      cell.kind = Cell::Kind::Number;
+      const std::optional<double> number = ReadNumber(std::string(text));
+      if (!number) return Damaged(ColumnLetters(column) + std::to_string(row) + ": number " + std::string(text));
+      cell.type = IsDateStyle(c) ? SheetCell::Type::Date : SheetCell::Type::Number;
       cell.number = *number;
-      cell.text = text;
-      return cell;
-    } else {  // "str" (a formula's text), "e" (an error value), "d" (a date as text)
-      cell.text = text;
+    } else if (type == "str") {
+      cell.type = SheetCell::Type::String;  // a formula's text
+    } else if (type == "d") {
+      cell.type = SheetCell::Type::Date;  // ISO 8601 text
+      cell.number = std::numeric_limits<double>::quiet_NaN();
+    } else {
+      cell.type = SheetCell::Type::Other;  // "e": an error value
     }
-    if (!cell.text.empty()) cell.kind = Cell::Kind::Text;
-    return cell;
+    return Visit(cell);
+  }
+
+  std::optional<ImportProblem> Visit(const SheetCell& cell) {
+    if (!visit_(cell)) stopped_ = true;
+    return std::nullopt;
   }
 
   const std::vector<std::string>& sharedStrings_;
-  std::vector<CellRow> rows_;
+  const std::vector<bool>& dateStyles_;
+  const SheetCellVisitor& visit_;
+  std::string text_;
+  bool stopped_ = false;
 };
 
 // ----- the workbook's parts in order -----
@@ -362,6 +416,7 @@ std::variant<std::vector<std::string>, ImportProblem> SharedStrings(Workbook& wo
 struct SheetParts {
   std::string sheet;
   std::optional<std::string> sharedStrings;
+  std::optional<std::string> styles;
 };
 
 std::variant<SheetParts, ImportProblem> FindFirstSheet(Workbook& workbook) {
@@ -387,57 +442,120 @@ std::variant<SheetParts, ImportProblem> FindFirstSheet(Workbook& workbook) {
   auto sheetPart = Target(first->second, workbookPart);
   if (auto* problem = std::get_if<ImportProblem>(&sheetPart)) return *problem;
 
-  SheetParts parts{std::get<std::string>(sheetPart), std::nullopt};
+  SheetParts parts{std::get<std::string>(sheetPart), std::nullopt, std::nullopt};
   for (const auto& [id, relationship] : byId) {
-    if (!EndsWith(relationship.type, "/sharedStrings")) continue;
+    const bool strings = EndsWith(relationship.type, "/sharedStrings");
+    if (!strings && !EndsWith(relationship.type, "/styles")) continue;
     auto target = Target(relationship, workbookPart);
     if (auto* problem = std::get_if<ImportProblem>(&target)) return *problem;
-    parts.sharedStrings = std::get<std::string>(target);
+    (strings ? parts.sharedStrings : parts.styles) = std::get<std::string>(target);
   }
   return parts;
 }
 
+// ----- the classic table: columns A to F -----
+
+// Columns A to F can hold a table (a label column and five of values);
+// cells further right are only counted.
+constexpr int kStoredColumns = MAX_COLUMNS + 1;
+// Rows holding anything in those columns. A table needs at most a header,
+// three limits rows and the values; rows up to twenty times that are kept
+// so that an oversized sheet's message gives exact counts, and the cells of
+// still more rows are only counted.
+constexpr int kStoredRows = 20 * MAX_VALUES;
+
+class ClassicSheet {
+ public:
+  bool Add(const SheetCell& sheetCell) {
+    if (sheetCell.row != currentRow_) FinishRow(sheetCell.row);
+    widest = std::max(widest, sheetCell.column);
+    if (sheetCell.column > kStoredColumns) return true;
+    Cell cell;
+    cell.text = std::string(sheetCell.text);
+    const bool number = sheetCell.type == SheetCell::Type::Number ||
+                        (sheetCell.type == SheetCell::Type::Date && !std::isnan(sheetCell.number));
+    cell.kind = number ? Cell::Kind::Number : Cell::Kind::Text;
+    cell.number = number ? sheetCell.number : 0;
+    stored_.cells.resize(std::max(static_cast<std::size_t>(sheetCell.column), stored_.cells.size()));
+    stored_.cells[static_cast<std::size_t>(sheetCell.column - 1)] = std::move(cell);
+    return true;
+  }
+
+  std::vector<CellRow> Rows() {
+    FinishRow(0);
+    return std::move(rows_);
+  }
+
+  // The widest column holding anything, and the rows holding anything in
+  // the stored columns.
+  long long widest = 0;
+  long long rowsHolding = 0;
+
+ private:
+  void FinishRow(long long next) {
+    if (!stored_.cells.empty() && ++rowsHolding <= kStoredRows) rows_.push_back(std::move(stored_));
+    stored_ = CellRow{};
+    stored_.row = static_cast<int>(next);
+    currentRow_ = next;
+  }
+
+  CellRow stored_;
+  long long currentRow_ = 0;
+  std::vector<CellRow> rows_;
+};
+
 // A sheet too wide or too long for a table, told as exactly as the counts allow.
-std::optional<ImportProblem> SizeProblem(const SheetReader& reader, const std::vector<CellRow>& rows) {
+std::optional<ImportProblem> SizeProblem(const ClassicSheet& sheet, const std::vector<CellRow>& rows) {
   const bool labelColumn = std::any_of(rows.begin(), rows.end(), [](const CellRow& row) {
     return !row.cells.empty() && IsLimitsLabel(row.cells.front());
   });
-  const long long valueColumns = reader.widest - (labelColumn ? 1 : 0);
+  const long long valueColumns = sheet.widest - (labelColumn ? 1 : 0);
   if (valueColumns > MAX_COLUMNS) return ImportProblem{Problem::TooManyColumns, 0, 0, valueColumns, {}};
-  if (reader.rowsHolding <= kStoredRows) return std::nullopt;
-  return ImportProblem{Problem::TooManyValues, 0, 0, reader.rowsHolding, {}};
+  if (sheet.rowsHolding <= kStoredRows) return std::nullopt;
+  return ImportProblem{Problem::TooManyValues, 0, 0, sheet.rowsHolding, {}};
 }
 
 }  // namespace
 
-ImportResult ReadXlsx(std::string_view bytes) {
-  if (bytes.size() > MAX_WORKBOOK_BYTES)
-    return ImportResult::Refused({Problem::FileTooLarge, 0, 0, static_cast<long long>(bytes.size()), {}});
+std::optional<ImportProblem> VisitFirstSheet(std::string_view bytes, const WorkbookBounds& bounds,
+                                             const SheetCellVisitor& visit) {
+  if (bytes.size() > bounds.workbook) return ImportProblem{Problem::FileTooLarge, 0, 0, static_cast<long long>(bytes.size()), {}};
   // A password-protected workbook is a compound document, not a zip archive.
   if (bytes.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
-    return ImportResult::Refused({Problem::EncryptedWorkbook, 0, 0, 0, {}});
-  auto opened = Archive::Open(bytes);
-  if (auto* problem = std::get_if<ImportProblem>(&opened)) return ImportResult::Refused(*problem);
+    return ImportProblem{Problem::EncryptedWorkbook, 0, 0, 0, {}};
+  auto opened = Archive::Open(bytes, bounds);
+  if (auto* problem = std::get_if<ImportProblem>(&opened)) return *problem;
   Archive& archive = std::get<Archive>(opened);
   Workbook workbook(archive);
 
   auto parts = FindFirstSheet(workbook);
-  if (auto* problem = std::get_if<ImportProblem>(&parts)) return ImportResult::Refused(*problem);
+  if (auto* problem = std::get_if<ImportProblem>(&parts)) return *problem;
   const SheetParts& found = std::get<SheetParts>(parts);
   std::vector<std::string> sharedStrings;
   if (found.sharedStrings) {
     auto strings = SharedStrings(workbook, *found.sharedStrings);
-    if (auto* problem = std::get_if<ImportProblem>(&strings)) return ImportResult::Refused(*problem);
+    if (auto* problem = std::get_if<ImportProblem>(&strings)) return *problem;
     sharedStrings = std::move(std::get<std::vector<std::string>>(strings));
   }
+  std::vector<bool> dateStyles;
+  if (found.styles) {
+    auto styles = workbook.Xml(*found.styles, false);
+    if (auto* problem = std::get_if<ImportProblem>(&styles)) return *problem;
+    if (pugi::xml_document* document = std::get<pugi::xml_document*>(styles))
+      dateStyles = DateStyles(Child(*document, "styleSheet"));
+  }
   auto sheet = workbook.Xml(found.sheet, true);
-  if (auto* problem = std::get_if<ImportProblem>(&sheet)) return ImportResult::Refused(*problem);
+  if (auto* problem = std::get_if<ImportProblem>(&sheet)) return *problem;
+  SheetWalker walker(sharedStrings, dateStyles, visit);
+  return walker.Walk(Child(*std::get<pugi::xml_document*>(sheet), "worksheet"), found.sheet);
+}
 
-  SheetReader reader(sharedStrings);
-  auto rows = reader.Read(Child(*std::get<pugi::xml_document*>(sheet), "worksheet"), found.sheet);
-  if (auto* problem = std::get_if<ImportProblem>(&rows)) return ImportResult::Refused(*problem);
-  const std::vector<CellRow>& cells = std::get<std::vector<CellRow>>(rows);
-  if (auto problem = SizeProblem(reader, cells)) return ImportResult::Refused(*problem);
+ImportResult ReadXlsx(std::string_view bytes) {
+  ClassicSheet sheet;
+  if (auto problem = VisitFirstSheet(bytes, WorkbookBounds{}, [&sheet](const SheetCell& cell) { return sheet.Add(cell); }))
+    return ImportResult::Refused(*problem);
+  const std::vector<CellRow> cells = sheet.Rows();
+  if (auto problem = SizeProblem(sheet, cells)) return ImportResult::Refused(*problem);
   // Text cells holding plain numbers ("12.5" typed as text) count as numbers.
   return InterpretCells(cells, [](std::string_view text) { return ReadNumber(std::string(text)); });
 }

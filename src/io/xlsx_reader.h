@@ -2,6 +2,8 @@
 // stores them, read with libzip and pugixml.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "io/table.h"
@@ -13,6 +15,37 @@ namespace ketu::io {
 inline constexpr std::size_t MAX_WORKBOOK_BYTES = 64u << 20;  // the archive itself
 inline constexpr std::size_t MAX_PART_BYTES = 32u << 20;      // one unpacked part
 inline constexpr std::size_t MAX_UNPACKED_BYTES = 64u << 20;  // all parts read together
+
+struct WorkbookBounds {
+  std::size_t workbook = MAX_WORKBOOK_BYTES;
+  std::size_t part = MAX_PART_BYTES;
+  std::size_t unpacked = MAX_UNPACKED_BYTES;
+};
+
+// A non-empty cell of a sheet as the workbook stores it.
+struct SheetCell {
+  enum class Type {
+    Number,  // text: the digits the sheet stores
+    Date,    // a number shown with a date or time format (number: its serial), or an ISO date cell (number: NaN)
+    String,  // shared, inline or a formula's text
+    Other,   // a logical (TRUE, FALSE) or an error value (#DIV/0!)
+  };
+  Type type = Type::Number;
+  long long row = 0, column = 0;  // 1-based, from the cell's reference
+  double number = 0;
+  std::string_view text;  // valid during the visit only
+};
+
+// Return false to stop the walk.
+using SheetCellVisitor = std::function<bool(const SheetCell&)>;
+
+// Every non-empty cell of the workbook's first sheet (in tab order), row by
+// row from left to right; or why the workbook cannot be read: too large,
+// encrypted, damaged, a formula without a stored result. Dates are told by
+// the cell's number format: Excel's built-in date and time formats, or a
+// format code with d, m, y, h or s outside quotes, brackets and escapes.
+std::optional<ImportProblem> VisitFirstSheet(std::string_view bytes, const WorkbookBounds& bounds,
+                                             const SheetCellVisitor& visit);
 
 // The table of the workbook's first sheet (in tab order), laid out as
 // InterpretCells describes: numbers, cached results of formulas, shared and
