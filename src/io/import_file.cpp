@@ -57,8 +57,10 @@ ImportResult ImportFile(const std::string& path) {
   if (auto* problem = std::get_if<ImportProblem>(&read)) return ImportResult::Refused(*problem);
   const std::string& bytes = std::get<std::string>(read);
   // Workbooks are zip archives; encrypted ones and old .xls files are compound documents.
-  if (StartsWith(bytes, "PK\x03\x04") || StartsWith(bytes, "\xD0\xCF\x11\xE0")) return ReadXlsx(bytes);
-  return ReadTextTable(bytes);
+  // An export is more than the measurements: dates, sample numbers and summary rows stay out.
+  const TableRules rules{.leaveOutNonMeasurements = true};
+  if (StartsWith(bytes, "PK\x03\x04") || StartsWith(bytes, "\xD0\xCF\x11\xE0")) return ReadXlsx(bytes, rules);
+  return ReadTextTable(bytes, rules);
 }
 
 bool IsImportExtension(const std::string& extension) {

@@ -67,6 +67,13 @@ std::string ShortestText(double x) {
   return std::string(buffer, end);
 }
 
+const Text kLeftOutColumns{"Import vynechal sloupce, které nejsou měřením: %1.",
+                           "The import left out the columns that hold no measurements: %1."};
+const Text kLeftOutRows{"Import vynechal řádky souhrnů pod daty (nejsou to díly): %1.",
+                        "The import left out the summary rows under the data (they are no parts): %1."};
+const Text kDatesReason{"data a časy", "dates and times"};
+const Text kSampleNumbersReason{"pořadová čísla", "sample numbers"};
+
 // Line `from` onwards of `values` written into the buffer at `at`, after
 // moving the lines from `at` on down to make room when `insert`.
 void PlaceValues(ActiveColumn& col, int at, const std::vector<double>& values, bool insert) {
@@ -76,6 +83,29 @@ void PlaceValues(ActiveColumn& col, int at, const std::vector<double>& values, b
   for (int i = 0; i < m; ++i) col.X[at + i] = values[static_cast<std::size_t>(i)];
   col.count = insert ? col.count + m : std::max(col.count, at + m - 1);
   col.n = col.count;
+}
+
+// Columns and rows the import left out, told in one box.
+void ShowLeftOut(App& app, const io::ImportedTable& table) {
+  std::string text;
+  if (!table.leftOut.empty()) {
+    std::string columns;
+    for (const io::LeftOutColumn& c : table.leftOut) {
+      const Text& reason = c.reason == io::LeftOutColumn::Reason::Dates ? kDatesReason : kSampleNumbersReason;
+      columns += (columns.empty() ? "" : "; ") + std::to_string(c.column) + " (" + ColumnLetters(c.column) + ")" +
+                 (c.name.empty() ? "" : " " + c.name) + " – " + app.Tr(reason);
+    }
+    text = FillIn(app.Tr(kLeftOutColumns), columns, {}, {});
+  }
+  if (!table.summaryRows.empty()) {
+    std::string rows;
+    for (const io::SummaryRow& row : table.summaryRows)
+      rows += (rows.empty() ? "" : ", ") + std::to_string(row.row) + " " + row.label;
+    text += (text.empty() ? "" : " ") + FillIn(app.Tr(kLeftOutRows), rows, {}, {});
+  }
+  if (text.empty()) return;
+  app.ui.ShowInfo(text);
+  app.Activate();
 }
 
 }  // namespace
@@ -142,6 +172,7 @@ bool App::Import() {
   StartNewHistory();
   Activate();
   if (result.table->note) ShowReadingNote(*result.table->note);
+  ShowLeftOut(*this, *result.table);
   return true;
 }
 

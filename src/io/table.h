@@ -11,7 +11,7 @@ namespace ketu::io {
 
 // One cell as read, before it is known whether it is a name, a label or a value.
 struct Cell {
-  enum class Kind { Empty, Text, Number };
+  enum class Kind { Empty, Text, Number, Date };
   Kind kind = Kind::Empty;
   std::string text;   // as written (for a Number: the digits the file holds)
   double number = 0;  // a Number's value
@@ -75,10 +75,28 @@ struct ColumnLimits {
   double LSL = 0, T = 0, USL = 0;
 };
 
+// A column File > Import leaves out, and why.
+struct LeftOutColumn {
+  enum class Reason { Dates, SampleNumbers };
+  int column = 0;  // 1-based, as the file or sheet counts its columns
+  std::string name;
+  Reason reason = Reason::Dates;
+};
+
+// A row under the data whose first cell is a word (Mean, Max, Cpk, ...)
+// while the column above it holds sample numbers, dates, limits labels or
+// nothing: a summary of the parts, not a part.
+struct SummaryRow {
+  int row = 0;  // 1-based row of the file or sheet
+  std::string label;
+};
+
 struct ImportedTable {
   std::vector<ImportedColumn> columns;
   std::vector<ColumnLimits> limits;  // one per column when the table has limits rows, else empty
   std::optional<ReadingNote> note;
+  std::vector<LeftOutColumn> leftOut;  // in column order
+  std::vector<SummaryRow> summaryRows;
 };
 
 struct ImportResult {

@@ -7,72 +7,14 @@
 
 #include "core/format.h"
 #include "io/cell_table.h"
+#include "io/table_cell.h"
+#include "io/text_encoding.h"
 
 namespace ketu::io {
 
 namespace {
 
 constexpr char kNoSeparator = '\0';
-
-// ----- encoding -----
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-// UTF-16 after its byte-order mark; an unpaired surrogate becomes U+FFFD
-// (it can stand only in a name: numbers are ASCII).
-std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
-  std::string out;
-  out.reserve(bytes.size() / 2);
-  auto unit = [&](std::size_t i) -> std::uint32_t {
-    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-    return bigEndian ? (a << 8 | b) : (b << 8 | a);
-  };
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    std::uint32_t code = unit(i);
-    if (code >= 0xD800 && code <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-      i += 2;
-    } else if (code >= 0xD800 && code <= 0xDFFF) {
-      code = 0xFFFD;
-    }
-    AppendUtf8(out, code);
-  }
-  return out;
-}
-
-// The text as UTF-8 without a byte-order mark; nullopt when it is no text.
-// A NUL is refused in every encoding: a name holding one would be cut short
-// by the native file and refused when the exported CSV is read again.
-std::optional<std::string> DecodedText(std::string_view bytes) {
-  auto startsWith = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-  std::optional<std::string> text;
-  if (startsWith("\xFF\xFE")) {
-    text = Utf16ToUtf8(bytes.substr(2), false);
-  } else if (startsWith("\xFE\xFF")) {
-    text = Utf16ToUtf8(bytes.substr(2), true);
-  } else {
-    if (startsWith("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    text = std::string(bytes);
-  }
-  if (text && text->find('\0') != std::string::npos) return std::nullopt;
-  return text;
-}
 
 // ----- fields -----
 
@@ -150,10 +92,21 @@ std::vector<Record> SplitRecords(std::string_view text, char separator) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A number written with `mark` as its decimal mark (the other mark absent).
+bool HasGroupBlank(std::string_view text) {
+  return text.find(' ') != std::string_view::npos || text.find("\xC2\xA0") != std::string_view::npos ||
+         text.find("\xE2\x80\xAF") != std::string_view::npos;
+}
+
+// A number written with `mark` as its decimal mark (the other mark absent);
+// digits may be grouped by blanks ("1 234,5").
 std::optional<double> ReadWithMark(std::string_view text, char mark) {
   const char other = mark == ',' ? '.' : ',';
   if (text.find(other) != std::string_view::npos) return std::nullopt;
+  if (HasGroupBlank(text)) {
+    double number = 0;
+    if (ReadCellNumber(TrimBlanks(text), number)) return number;
+    return std::nullopt;
+  }
   std::string number(text);
   std::replace(number.begin(), number.end(), mark, '.');
   return ReadNumber(number);
@@ -245,9 +198,11 @@ ImportProblem FieldProblem(Problem kind, const Field& field) {
   return ImportProblem{kind, field.row, field.column, 0, field.text};
 }
 
-// Neither a number with either mark nor one with thousands grouping.
+bool IsDate(std::string_view text) { return IsDateOrTime(TrimBlanks(text)); }
+
+// Neither a number with either mark, nor one with thousands grouping, nor a date.
 bool IsWord(const std::string& text) {
-  return !text.empty() && !ReadWithMark(text, '.') && !ReadWithMark(text, ',') && !IsGrouped(text);
+  return !text.empty() && !ReadWithMark(text, '.') && !ReadWithMark(text, ',') && !IsGrouped(text) && !IsDate(text);
 }
 
 // The first record holding anything, when it names the columns: it is no
@@ -319,7 +274,7 @@ std::vector<CellRow> ToCellRows(std::vector<Record>&& records) {
         cell.kind = Cell::Kind::Number;
         cell.number = *field.number;
       } else if (!field.text.empty()) {
-        cell.kind = Cell::Kind::Text;
+        cell.kind = IsDate(field.text) ? Cell::Kind::Date : Cell::Kind::Text;
       }
       cell.text = std::move(field.text);
       row.cells.push_back(std::move(cell));
@@ -331,10 +286,11 @@ std::vector<CellRow> ToCellRows(std::vector<Record>&& records) {
 
 }  // namespace
 
-ImportResult ReadTextTable(std::string_view bytes) {
+ImportResult ReadTextTable(std::string_view bytes, const TableRules& rules) {
   if (bytes.size() > MAX_TEXT_BYTES)
     return ImportResult::Refused({Problem::FileTooLarge, 0, 0, static_cast<long long>(bytes.size()), {}});
-  const std::optional<std::string> text = DecodedText(bytes);
+  std::string converted;
+  const std::optional<std::string_view> text = DecodeTableText(bytes, converted);
   if (!text) return ImportResult::Refused({Problem::NotText, 0, 0, 0, {}});
 
   auto [separator, records] = SplitAtDetectedSeparator(*text);
@@ -344,9 +300,9 @@ ImportResult ReadTextTable(std::string_view bytes) {
   const std::optional<ReadingNote> note = NoteFor(separator, choice);  // before the texts move on
 
   const char decimalMark = choice.mark;
-  ImportResult result = InterpretCells(ToCellRows(std::move(records)), [decimalMark](std::string_view cell) {
-    return ReadWithMark(cell, decimalMark);
-  });
+  ImportResult result = InterpretCells(
+      ToCellRows(std::move(records)), [decimalMark](std::string_view cell) { return ReadWithMark(cell, decimalMark); },
+      rules);
   if (result.table) result.table->note = note;
   return result;
 }

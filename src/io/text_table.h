@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "io/cell_table.h"
 #include "io/table.h"
 
 namespace ketu::io {
@@ -17,8 +18,8 @@ inline constexpr std::size_t MAX_TEXT_BYTES = 16u << 20;
 //
 // Detection rules:
 // - Encoding: UTF-8, with or without its byte-order mark; UTF-16 with a
-//   byte-order mark (a spreadsheet's "Unicode text") is converted. Other
-//   bytes with NULs are no text.
+//   byte-order mark (a spreadsheet's "Unicode text") is converted; other
+//   bytes are Windows-1250 (Czech Excel's CSV). Bytes with NULs are no text.
 // - Line ends: CR, LF and CR LF alike, outside quotes.
 // - Separator: a tab if any line holds one; else a semicolon if any line
 //   holds one; else a comma, unless every line holding a comma is a single
@@ -36,7 +37,10 @@ inline constexpr std::size_t MAX_TEXT_BYTES = 16u << 20;
 //   like a thousands group ("1,500", "12.345"), the mark is read as the
 //   decimal mark and a note says so, unless the pair is the usual one of a
 //   spreadsheet export (a comma in a semicolon file, a point in a comma file).
-// - Blanks around a cell are ignored.
-ImportResult ReadTextTable(std::string_view bytes);
+// - Blanks around a cell are ignored; blanks (also no-break spaces) may
+//   group the digits of a number ("1 234,5").
+// - Dates and times ("17.12.2026 7:30", "2026-12-17") are dates: a column
+//   of them is left out under `rules`, refused as no number otherwise.
+ImportResult ReadTextTable(std::string_view bytes, const TableRules& rules = {});
 
 }  // namespace ketu::io

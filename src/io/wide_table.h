@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "io/table.h"
 #include "study/study.h"
 
 namespace ketu::io {
@@ -53,14 +54,6 @@ struct WideProblem {
   long long count = 0;
   std::string text;
   study::SkipReason reason = study::SkipReason::Empty;
-};
-
-// A row under the data whose first cell is a word (Mean, Max, Cpk, ...)
-// while the column above it holds sample numbers, dates, limits labels or
-// nothing: a summary of the parts, not a part.
-struct SummaryRow {
-  int row = 0;  // 1-based row of the file or sheet
-  std::string label;
 };
 
 struct WideTable {

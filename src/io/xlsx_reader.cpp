@@ -17,6 +17,7 @@
 #include "core/data.h"
 #include "core/format.h"
 #include "io/cell_table.h"
+#include "io/table_cell.h"
 
 namespace ketu::io {
 
@@ -455,9 +456,10 @@ std::variant<SheetParts, ImportProblem> FindFirstSheet(Workbook& workbook) {
 
 // ----- the classic table: columns A to F -----
 
-// Columns A to F can hold a table (a label column and five of values);
-// cells further right are only counted.
-constexpr int kStoredColumns = MAX_COLUMNS + 1;
+// A table of five columns of values beside a label column and a few
+// columns of dates or sample numbers, from wherever it starts; cells
+// further right are only counted.
+constexpr int kStoredColumns = 32;
 // Rows holding anything in those columns. A table needs at most a header,
 // three limits rows and the values; rows up to twenty times that are kept
 // so that an oversized sheet's message gives exact counts, and the cells of
@@ -469,13 +471,21 @@ class ClassicSheet {
   bool Add(const SheetCell& sheetCell) {
     if (sheetCell.row != currentRow_) FinishRow(sheetCell.row);
     widest = std::max(widest, sheetCell.column);
+    leftmost = leftmost == 0 ? sheetCell.column : std::min(leftmost, sheetCell.column);
     if (sheetCell.column > kStoredColumns) return true;
     Cell cell;
     cell.text = std::string(sheetCell.text);
-    const bool number = sheetCell.type == SheetCell::Type::Number ||
-                        (sheetCell.type == SheetCell::Type::Date && !std::isnan(sheetCell.number));
-    cell.kind = number ? Cell::Kind::Number : Cell::Kind::Text;
-    cell.number = number ? sheetCell.number : 0;
+    switch (sheetCell.type) {
+      case SheetCell::Type::Number:
+        cell.kind = Cell::Kind::Number;
+        cell.number = sheetCell.number;
+        break;
+      case SheetCell::Type::Date: cell.kind = Cell::Kind::Date; break;
+      case SheetCell::Type::String:
+        cell.kind = ClassifyCell(cell.text).kind == CellKind::Date ? Cell::Kind::Date : Cell::Kind::Text;
+        break;
+      case SheetCell::Type::Other: cell.kind = Cell::Kind::Text; break;
+    }
     stored_.cells.resize(std::max(static_cast<std::size_t>(sheetCell.column), stored_.cells.size()));
     stored_.cells[static_cast<std::size_t>(sheetCell.column - 1)] = std::move(cell);
     return true;
@@ -489,6 +499,7 @@ class ClassicSheet {
   // The widest column holding anything, and the rows holding anything in
   // the stored columns.
   long long widest = 0;
+  long long leftmost = 0;
   long long rowsHolding = 0;
 
  private:
@@ -504,13 +515,17 @@ class ClassicSheet {
   std::vector<CellRow> rows_;
 };
 
-// A sheet too wide or too long for a table, told as exactly as the counts allow.
+// A sheet too wide or too long for a table, told as exactly as the counts
+// allow; within the stored columns the layout tells.
 std::optional<ImportProblem> SizeProblem(const ClassicSheet& sheet, const std::vector<CellRow>& rows) {
-  const bool labelColumn = std::any_of(rows.begin(), rows.end(), [](const CellRow& row) {
-    return !row.cells.empty() && IsLimitsLabel(row.cells.front());
-  });
-  const long long valueColumns = sheet.widest - (labelColumn ? 1 : 0);
-  if (valueColumns > MAX_COLUMNS) return ImportProblem{Problem::TooManyColumns, 0, 0, valueColumns, {}};
+  if (sheet.widest > kStoredColumns) {
+    const bool labelColumn = std::any_of(rows.begin(), rows.end(), [&](const CellRow& row) {
+      return static_cast<long long>(row.cells.size()) >= sheet.leftmost &&
+             IsLimitsLabel(row.cells[static_cast<std::size_t>(sheet.leftmost - 1)]);
+    });
+    const long long valueColumns = sheet.widest - sheet.leftmost + 1 - (labelColumn ? 1 : 0);
+    return ImportProblem{Problem::TooManyColumns, 0, 0, valueColumns, {}};
+  }
   if (sheet.rowsHolding <= kStoredRows) return std::nullopt;
   return ImportProblem{Problem::TooManyValues, 0, 0, sheet.rowsHolding, {}};
 }
@@ -550,14 +565,19 @@ std::optional<ImportProblem> VisitFirstSheet(std::string_view bytes, const Workb
   return walker.Walk(Child(*std::get<pugi::xml_document*>(sheet), "worksheet"), found.sheet);
 }
 
-ImportResult ReadXlsx(std::string_view bytes) {
+ImportResult ReadXlsx(std::string_view bytes, const TableRules& rules) {
   ClassicSheet sheet;
   if (auto problem = VisitFirstSheet(bytes, WorkbookBounds{}, [&sheet](const SheetCell& cell) { return sheet.Add(cell); }))
     return ImportResult::Refused(*problem);
   const std::vector<CellRow> cells = sheet.Rows();
   if (auto problem = SizeProblem(sheet, cells)) return ImportResult::Refused(*problem);
-  // Text cells holding plain numbers ("12.5" typed as text) count as numbers.
-  return InterpretCells(cells, [](std::string_view text) { return ReadNumber(std::string(text)); });
+  // Text cells holding numbers ("12.5", "1 234,5" typed as text) count as numbers.
+  const auto number = [](std::string_view text) -> std::optional<double> {
+    double value = 0;
+    if (ReadCellNumber(TrimBlanks(text), value)) return value;
+    return std::nullopt;
+  };
+  return InterpretCells(cells, number, rules);
 }
 
 }  // namespace ketu::io

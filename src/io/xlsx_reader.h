@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "io/cell_table.h"
 #include "io/table.h"
 
 namespace ketu::io {
@@ -50,12 +51,13 @@ std::optional<ImportProblem> VisitFirstSheet(std::string_view bytes, const Workb
 // The table of the workbook's first sheet (in tab order), laid out as
 // InterpretCells describes: numbers, cached results of formulas, shared and
 // inline strings, cells given by reference ("A1", "C1") or by position.
-// Text cells that read as plain numbers with a decimal point count as
-// numbers; booleans, dates stored as text and error values do not. A
+// Text cells that read as numbers ("12.5", "1 234,5") count as numbers;
+// cells with a date format and dates typed as text are dates; booleans and
+// error values are text. A
 // formula without a stored result is refused (the workbook was never
 // calculated), as are encrypted, damaged and oversized workbooks. Part
 // names are looked up inside the archive only; a relationship that leaves
 // the archive is damage.
-ImportResult ReadXlsx(std::string_view bytes);
+ImportResult ReadXlsx(std::string_view bytes, const TableRules& rules = {});
 
 }  // namespace ketu::io

@@ -197,6 +197,9 @@ const RefusedFile kRefusedFiles[] = {
     {"no_values", "header.csv", "a;b\n", "The table holds no values."},
     {"binary", "binary.csv", std::string("\x01\x00\x02\x00", 4), "neither text nor an .xlsx workbook"},
     {"missing_file", "does_not_exist.csv", "", "The file cannot be read: No such file or directory"},
+    // A word among measurements is refused where it stands, wherever the table starts.
+    {"word_in_a_table_from_b3", "b3.csv", "\n\n;a;b\n;1;2\n;3;x\n", "Row 5, column 3 (C): \"x\" is not a number."},
+    {"words_beside_sample_numbers", "nok.csv", "Nr.;a;Result\n1;1,5;OK\n2;1,6;NOK\n", "Row 2, column 3 (C): \"OK\" is not a number."},
     {"formula_never_calculated", "formulas_not_calculated.xlsx", "", "Cell B2: the formula has no stored result."},
     {"encrypted_zip_parts", "encrypted_parts.xlsx", "", "protected by a password"},
     {"compound_document", "old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + std::string(504, '\0'),
@@ -207,6 +210,68 @@ const RefusedFile kRefusedFiles[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ImportRefusals, ::testing::ValuesIn(kRefusedFiles), test::CaseName());
+
+// ----- what an export holds besides its measurements -----
+
+struct ExportFile {
+  const char* name;
+  std::string content;
+  std::vector<std::vector<double>> values;
+  std::vector<std::string> names;
+  std::vector<Limits> limits;  // empty: no limits rows
+  std::string englishInfo;     // the box telling what was left out; empty: none
+};
+
+void PrintTo(const ExportFile& f, std::ostream* os) { *os << f.name; }
+
+class ImportLeavesOut : public ::testing::TestWithParam<ExportFile> {};
+
+TEST_P(ImportLeavesOut, DatesSampleNumbersAndSummaryRowsAndSaysSo) {
+  const ExportFile& f = GetParam();
+  TempFolder folder;
+  RecordingUi ui;
+  App app(ui, 1);
+  app.SwitchLanguage();
+  ui.openName = folder.File("export.csv");
+  std::ofstream(*ui.openName, std::ios::binary) << f.content;
+  ASSERT_TRUE(app.Import());
+  ASSERT_TRUE(ui.errors.empty()) << ui.errors.front();
+  ASSERT_EQ(app.data.columnCount, static_cast<int>(f.values.size()));
+  for (std::size_t j = 0; j < f.values.size(); ++j) {
+    const int k = static_cast<int>(j) + 1;
+    EXPECT_EQ(app.data.names[k], f.names[j]);
+    ASSERT_EQ(app.data.count[k], static_cast<int>(f.values[j].size())) << "column " << k;
+    for (std::size_t i = 0; i < f.values[j].size(); ++i) EXPECT_EQ(app.data.values[k][i + 1], f.values[j][i]);
+    const Limits expected = f.limits.empty() ? Limits{0, 0, 0} : f.limits[j];
+    EXPECT_EQ(app.data.LSL[k], expected.LSL);
+    EXPECT_EQ(app.data.T[k], expected.T);
+    EXPECT_EQ(app.data.USL[k], expected.USL);
+  }
+  if (f.englishInfo.empty()) {
+    EXPECT_TRUE(ui.infos.empty());
+  } else {
+    ASSERT_EQ(ui.infos.size(), 1u);
+    EXPECT_EQ(ui.infos.front(), f.englishInfo);
+  }
+}
+
+const ExportFile kExports[] = {
+    {"gauge_log_with_sample_numbers_and_times", "Nr.;Time;Diameter;Length\n1;17.12.2026 7:30;12,35;40,1\n2;17.12.2026 7:31;12,41;39,95\n",
+     {{12.35, 12.41}, {40.1, 39.95}}, {"Diameter", "Length"}, {},
+     "The import left out the columns that hold no measurements: 1 (A) Nr. \xE2\x80\x93 sample numbers; 2 (B) Time \xE2\x80\x93 dates and times."},
+    {"limits_rows_beside_sample_numbers", "Nr.;a;b\nLSL;1;2\nT;1,5;2,5\nUSL;2;3\n1;1,25;2,25\n2;1,5;2,5\n3;1,75;2,75\n",
+     {{1.25, 1.5, 1.75}, {2.25, 2.5, 2.75}}, {"a", "b"}, {{1, 1.5, 2}, {2, 2.5, 3}}, ""},
+    {"sheet_from_b3", "\n\n;a;b\n;1,5;2,5\n;1,75;2,25\n", {{1.5, 1.75}, {2.5, 2.25}}, {"a", "b"}, {}, ""},
+    {"grouped_digits", "Weight;Force\n1 234,5;2\xC2\xA0" "500\n1 235,5;2\xE2\x80\xAF" "600\n", {{1234.5, 1235.5}, {2500, 2600}},
+     {"Weight", "Force"}, {}, ""},
+    {"summary_rows_under_sample_numbers", "Nr.;a\n1;1,5\n2;1,6\n3;1,7\nMean;1,6\nStd;0,1\n", {{1.5, 1.6, 1.7}}, {"a"}, {},
+     "The import left out the columns that hold no measurements: 1 (A) Nr. \xE2\x80\x93 sample numbers. "
+     "The import left out the summary rows under the data (they are no parts): 5 Mean, 6 Std."},
+    // A single column of 1, 2, 3 is the data: sample numbers go only beside other values.
+    {"lone_column_of_counts_is_data", "count\n1\n2\n3\n", {{1, 2, 3}}, {"count"}, {}, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ImportLeavesOut, ::testing::ValuesIn(kExports), test::CaseName());
 
 TEST(ImportMessages, CzechByDefault) {
   RecordingUi ui;

@@ -67,6 +67,10 @@ const Accepted kAccepted[] = {
     {"trailing_separators_make_no_columns", "1;2;;\n3;4;;\n", {{1, 3}, {2, 4}}, {}, {}},
     {"empty_middle_column_kept", "a;;c\n1;;3\n", {{1}, {}, {3}}, {"a", "", "c"}, {}},
     {"header_with_one_number_name", "2024;total\n1;2\n", {{1}, {2}}, {"2024", "total"}, {}},
+    // Digits grouped by a space, a no-break space or a narrow no-break space.
+    {"blank_grouped_digits", "1;2\n1 234,5;2\xC2\xA0" "500\n-12\xE2\x80\xAF" "345;3\n", {{1, 1234.5, -12345}, {2, 2500, 3}}, {}, {}},
+    // A block that starts further right: its first column is the first holding anything.
+    {"table_from_the_third_column", "\n;;a;b\n;;1,5;2\n", {{1.5}, {2}}, {"a", "b"}, {}},
     {"plus_sign_and_exponent", "+1.5E+2\n-2e-1\n", {{150, -0.2}}, {}, {}},
     {"underflow_reads_as_zero", "1e-400\n", {{0.0}}, {}, {}},
     {"five_columns", "1,2,3,4,5\n", {{1}, {2}, {3}, {4}, {5}}, {}, {}},
@@ -131,7 +135,8 @@ const Refused kRefused[] = {
     {"overflow_is_no_number", "1\n1e999\n", Problem::NotANumber, 2, 1, "1e999"},
     // A first row without any number is a header, whatever its words.
     {"a_lone_word_row_is_a_header", "inf;nan\n", Problem::NoValues},
-    {"space_grouping_is_no_number", "1;2\n1 234,5;2\n", Problem::NotANumber, 2, 1, "1 234,5"},
+    // A paste keeps every column: a date there is no number.
+    {"a_date_is_no_number", "1;2\n17.12.2026;3\n", Problem::NotANumber, 2, 1, "17.12.2026"},
     {"row_counts_blank_lines", "1;2\n\n3;?\n", Problem::NotANumber, 3, 2, "?"},
     {"row_counts_quoted_line_ends", "\"a\nb\";c\n1;2\n3;-\n", Problem::NotANumber, 3, 2, "-"},
     {"german_grouping", "1.234,5;2\n", Problem::GroupedNumber, 1, 1, "1.234,5"},
