@@ -94,6 +94,10 @@ void WideCells::EndRow() {
   currentEarly_ = {};
 }
 
+void WideCells::ExpectRows(std::size_t rows) {
+  for (Column& column : columns_) column.cells.reserve(rows);
+}
+
 template <typename Visit>
 void WideCells::ForEachCell(const Column& column, Visit visit) {
   for (std::size_t r = 0; r < column.runs.size(); ++r) {
@@ -228,7 +232,7 @@ WideImport WideCells::Layout(const std::optional<ColumnList>& list) {
     column.runs = {};
     std::vector<double>& values = outcome.characteristic.values;
     values = std::move(column.cells);
-    values.shrink_to_fit();
+    if (values.capacity() - values.size() > values.size() / 8) values.shrink_to_fit();
     const ToleranceLimits tolerance = LimitsFromStored(limits[0], limits[1], limits[2]);
     outcome.characteristic.limits = tolerance;
     if (dataCells == 0) outcome.reason = study::SkipReason::Empty;

@@ -33,9 +33,13 @@ class WideCells {
   }
   bool KeepsTexts() const { return keepTexts_; }
   void EndRow();
+  // Room for so many rows in every column met so far, so that a large
+  // table's columns are not copied as they grow.
+  void ExpectRows(std::size_t rows);
 
   // Cells held: a reader stops when they are far beyond what a study takes.
   long long CellCount() const { return cellCount_; }
+  std::size_t ColumnCount() const { return columns_.size(); }
   static constexpr long long kMostCells = 2 * kMaxStudyValues;
 
   // The characteristics and skipped columns, or why the table is refused.

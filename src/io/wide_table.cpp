@@ -137,12 +137,25 @@ std::size_t FieldEnd(std::string_view text, std::size_t i, char separator) {
   return i;
 }
 
+// The rows a text of rows like the one from `start` to `end` holds, with a
+// little to spare; none when reserving them could take much more memory
+// than the text itself.
+std::size_t ExpectedRows(std::string_view text, std::size_t start, std::size_t end, std::size_t columns) {
+  const std::size_t rowBytes = std::max<std::size_t>(end - start, 1);
+  const std::size_t rows = (text.size() / rowBytes) * 21 / 20 + 16;
+  if (rows > static_cast<std::size_t>(kMaxCharacteristicValues) || rows * columns * sizeof(double) > 2 * text.size() + (1 << 20))
+    return 0;
+  return rows;
+}
+
 std::optional<WideProblem> SplitText(std::string_view text, WideCells& cells) {
   const char separator = DetectSeparator(text);
   std::string quoted;
   std::size_t i = 0;
   int row = 0;
   while (i < text.size()) {
+    // The second row is usually the first of data: the others look like it.
+    const std::size_t rowStart = i;
     if (cells.CellCount() > WideCells::kMostCells)
       return Refusal(WideProblem::Kind::TooManyValuesInAll, 0, 0, cells.CellCount());
     cells.StartRow(++row);
@@ -189,6 +202,7 @@ std::optional<WideProblem> SplitText(std::string_view text, WideCells& cells) {
       }
       break;
     }
+    if (row == 2) cells.ExpectRows(ExpectedRows(text, rowStart, i, cells.ColumnCount()));
     cells.EndRow();
     if (i < text.size() && text[i] == '\r') ++i;
     if (i < text.size() && text[i] == '\n') ++i;
