@@ -42,6 +42,8 @@ std::string JsonOptional(std::optional<double> v) {
   return ec == std::errc() ? std::string(buffer, ptr) : "null";
 }
 
+std::string JsonCount(std::optional<long long> v) { return v ? std::to_string(*v) : "null"; }
+
 std::string JsonObject(const JsonFields& fields) {
   std::string out = "{";
   for (const auto& [key, value] : fields) {

@@ -14,6 +14,8 @@ std::string JsonString(const std::string& s);
 std::string JsonNumber(double v);
 // A report quantity: null when absent (any finite value is a number).
 std::string JsonOptional(std::optional<double> v);
+// A count: null when absent.
+std::string JsonCount(std::optional<long long> v);
 
 // An object from keys and the JSON of their values, in the order given.
 using JsonFields = std::vector<std::pair<std::string, std::string>>;

@@ -12,6 +12,7 @@
 
 #include "cli/attribute_output.h"
 #include "cli/json_text.h"
+#include "cli/measurement_output.h"
 #include "cli/report_output.h"
 #include "print/report_page_export.h"
 #include "cli/script.h"
@@ -37,6 +38,7 @@ const std::map<std::string, int, std::less<>> kStepArity{
     {"study-open", 1}, {"study-save", 1}, {"study-subgroups", 1}, {"study-goal", 1}, {"study-limits", 4},
     {"study", 0},         {"study-import", 1},
     {"binomial", 0},   {"poisson", 0},
+    {"type1", 1},      {"gauge-import", 4}, {"gauge-limits", 2}, {"gauge-settings", 2}, {"gauge-rr", 0},
 };
 
 struct StepHelp {
@@ -114,10 +116,14 @@ bool TakesOptionalWord(std::string_view step, const std::string& next) {
   if (step == "subgroups") return MethodFromName(next).has_value();
   // Any other word is the study's method, so that a misspelt one is
   // refused with a message rather than taken for a step.
-  if (step == "report" || step == "study-subgroups" || step == "study-import") return !kStepArity.contains(next);
+  if (step == "report" || step == "study-subgroups" || step == "study-import" || step == "type1")
+    return !kStepArity.contains(next);
   if (step == "binomial" || step == "poisson") return ParseNumber(next).has_value();
   return false;
 }
+
+// How many optional words a step may take: `type1 REF` K and L.
+int OptionalWords(std::string_view step) { return step == "type1" ? 2 : 1; }
 
 // The window side of a headless session: boxes become lines on standard
 // error, file dialogs return the path the step gave. New X[i] and New all
@@ -378,6 +384,21 @@ class Session {
       const std::optional<HeaderField> field = HeaderFieldFromName(arg(1));
       if (!field) return Fail("report-field: expected part, characteristic, operator or gauge");
       app_.SetReportHeaderField(*field, arg(2));
+    } else if (name == "type1") {
+      return Type1(step);
+    } else if (name == "gauge-import") {
+      app_.ImportGaugeTable(arg(1), arg(2), arg(3), arg(4));
+    } else if (name == "gauge-limits") {
+      app_.SetGaugeLimits(arg(1), arg(2));
+    } else if (name == "gauge-settings") {
+      app_.SetGaugeSettings(arg(1), arg(2));
+    } else if (name == "gauge-rr") {
+      if (const std::optional<msa::GaugeRRStudy> study = app_.RunGaugeRR()) {
+        if (options_.json)
+          WriteGaugeRRJson(*study, out_);
+        else
+          WriteGaugeRRText(*study, app_.language, out_);
+      }
     } else {
       return Fail("unknown step " + name);
     }
@@ -420,6 +441,20 @@ class Session {
       else
         WritePoissonText(*r, app_.language, out_);
     }
+  }
+
+  // Sets the reference (and K, L: their defaults when not given) and prints
+  // the study; a refused setting prints nothing.
+  int Type1(const Step& step) {
+    const std::string none;
+    if (!app_.SetType1Settings(step[1], step.size() > 2 ? step[2] : none, step.size() > 3 ? step[3] : none))
+      return EXIT_OK;
+    const std::optional<msa::Type1Study> study = app_.Type1();
+    if (options_.json)
+      WriteType1Json(*study, app_.ReportColumn(), out_);
+    else
+      WriteType1Text(*study, app_.ReportColumn(), app_.language, out_);
+    return EXIT_OK;
   }
 
   int Set(const std::string& entryText, const std::string& text) {
@@ -535,7 +570,8 @@ std::optional<std::string> GroupSteps(const std::vector<std::string>& words, std
     if (i + arity->second >= words.size())
       return "step " + words[i] + " needs " + std::to_string(arity->second) + " argument(s)";
     std::size_t end = i + 1 + static_cast<std::size_t>(arity->second);
-    if (end < words.size() && TakesOptionalWord(words[i], words[end])) ++end;
+    for (int k = 0; k < OptionalWords(words[i]) && end < words.size() && TakesOptionalWord(words[i], words[end]); ++k)
+      ++end;
     steps.emplace_back(words.begin() + static_cast<std::ptrdiff_t>(i), words.begin() + static_cast<std::ptrdiff_t>(end));
     i = end;
   }

@@ -39,9 +39,10 @@ inline constexpr int EXIT_MALFORMED = 2;
 inline constexpr int EXIT_ERROR_SHOWN = 3;
 
 // Groups words into steps by each step's number of arguments. Some steps
-// take an optional last one: `subgroups M` a method name, `study-subgroups
-// M` a method, `report` a path (any word that is not a step name), and
-// `binomial` and `poisson` a constant sample size (a word that is a number).
+// take optional last ones: `subgroups M` a method name, `study-subgroups
+// M` a method, `report` a path, `type1 REF` K and L (any word that is not a
+// step name), and `binomial` and `poisson` a constant sample size (a word
+// that is a number).
 // Returns an explanation when the words do not form steps.
 std::optional<std::string> GroupSteps(const std::vector<std::string>& words, std::vector<Step>& steps);
 

@@ -218,6 +218,29 @@ class App {
   // `options.cancel` stops the run.
   std::optional<std::vector<study::StudyRow>> StudyRows(const study::RunOptions& options = {}) const;
 
+  // ----- the gauge studies (src/core/measurement_commands.cpp; the table's
+  // import in src/io/gauge_import_commands.cpp) -----
+  // Each takes the text as typed, checks it, shows a message and changes
+  // nothing when it is bad; true when applied (an undo step when it changes
+  // anything). An empty K or L is its default; "-" or an empty limit is absent.
+  bool SetType1Settings(const std::string& reference, const std::string& K, const std::string& L);
+  bool SetGaugeLimits(const std::string& lsl, const std::string& usl);
+  bool SetGaugeSettings(const std::string& k, const std::string& alpha);
+  // Reads a long table (CSV, semicolon or TSV) of one reading per
+  // row; the columns by header name or 1-based number. A table that is not
+  // a balanced crossed design is refused naming the part or operator.
+  bool ImportGaugeTable(const std::string& path, const std::string& partColumn, const std::string& operatorColumn,
+                        const std::string& valueColumn);
+  // The type 1 study of the active column's stored values and limits;
+  // nothing until a reference is given.
+  std::optional<msa::Type1Study> Type1() const;
+  // The column whose stored values the report and the type 1 study take.
+  int ReportColumn() const { return WorkingColumn(); }
+  // The gauge R&R of the table; nothing without one.
+  std::optional<msa::GaugeRRStudy> GaugeRR() const;
+  // As GaugeRR, telling the user why there is none.
+  std::optional<msa::GaugeRRStudy> RunGaugeRR();
+
   // Runs the current Computation and repaints (RefreshMainWindow).
   void RefreshMainWindow() { RefreshMainWindow(current); }
   void RefreshMainWindow(Computation computation);
@@ -293,6 +316,7 @@ class App {
   ReportSettings report;
   ReportHeader reportHeader;
   study::Study study;
+  MeasurementState measurement;
   MainView view;
   // Captions of the windows' controls by component name, in the current language.
   std::map<std::string, std::string> captions;
@@ -344,6 +368,7 @@ class App {
   void ShowImportProblem(const io::ImportProblem& problem);
   void ShowReadingNote(const io::ReadingNote& note);
   void ReplaceAllData(const io::ImportedTable& table);
+  void ShowGaugeRefusal(const msa::Refusal& refusal);
   int BufferColumn() const;
   // Values the last tolerance run wrote into T, LSL, USL (NO_VALUE: none).
   SavedTolerances written_;

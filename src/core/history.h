@@ -10,14 +10,16 @@
 #include <optional>
 
 #include "core/data.h"
+#include "core/measurement_state.h"
 #include "core/registry.h"
 
 namespace ketu {
 
 // The user's work as an undo step returns to it: the data matrix, the active
 // column's working copy, every parameter value (the tolerances as the user
-// set them, not as a view shows them) and the selected value. The view, the
-// computation, the mode, the language and the digits are no part of it.
+// set them, not as a view shows them), the selected value and the gauge
+// studies' inputs. The view, the computation, the mode, the language and
+// the digits are no part of it.
 using ParameterValues = std::array<double, REGISTRY_SIZE + 1>;
 
 struct WorkState {
@@ -26,12 +28,14 @@ struct WorkState {
   ParameterValues values{};
   bool sampleMode = true;  // the mode `col.n` belongs to
   int listSelection = 0;
+  MeasurementState measurement;
   bool operator==(const WorkState&) const = default;
 };
 
 // Two stacks of snapshots. An undo moves the current state onto the redo
 // stack and returns the state before the step, so both stacks together
-// hold at most kDepth snapshots (about 57 KB each: 5.7 MB at most).
+// hold at most kDepth snapshots (about 57 KB each, plus at most 160 KB of a
+// gauge table: 22 MB at most).
 class EditHistory {
  public:
   static constexpr std::size_t kDepth = 100;

@@ -21,12 +21,14 @@ WorkState App::CaptureWork() const {
   state.values[P::USL] = UserTolerance(P::USL, saved.USL);
   state.sampleMode = mode == CalcMode::Sample;
   state.listSelection = view.listSelection;
+  state.measurement = measurement;
   return state;
 }
 
 void App::RestoreWork(const WorkState& state) {
   data = state.data;
   col = state.col;
+  measurement = state.measurement;
   // "No column recorded" means the working copy is the active column's; a
   // multivariate view refreshed now would otherwise reload that column
   // over the restored copy (its menu command records it first).

@@ -295,6 +295,11 @@ GaugeRRResult ComputeGaugeRR(const GaugeTable& table, const GaugeLimits& limits,
   for (std::size_t j = 0; j < m.o; ++j) s.operatorMeans.push_back({table.operators[j], m.origin + m.op[j]});
   s.cellMeans.reserve(m.cell.size());
   for (const double cell : m.cell) s.cellMeans.push_back(m.origin + cell);
+  s.cellRanges.reserve(table.cells.size());
+  for (const std::vector<double>& cell : table.cells) {
+    const auto [low, high] = std::minmax_element(cell.begin(), cell.end());
+    s.cellRanges.push_back(*high - *low);
+  }
   s.mean = m.origin + m.grand;
   s.settings = settings;
   s.limits = limits;

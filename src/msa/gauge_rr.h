@@ -29,6 +29,8 @@ struct GaugeTable {
   std::vector<std::vector<double>> cells;  // cells[part * operators.size() + operator]
 
   const std::vector<double>& Cell(std::size_t part, std::size_t op) const { return cells.at(part * operators.size() + op); }
+  bool Empty() const { return cells.empty(); }
+  bool operator==(const GaugeTable&) const = default;
 };
 
 // Refuses only a table with more cells than readings (CellEmpty at the
@@ -45,6 +47,7 @@ std::optional<Refusal> CheckGaugeDesign(const GaugeTable& table);
 struct GaugeRRSettings {
   double k = 6;                // study variation multiplier (5.15: the 99 % of AIAG 3rd ed.)
   double alphaRemove = 0.05;   // the interaction is pooled when its p exceeds this
+  bool operator==(const GaugeRRSettings&) const = default;
 };
 
 std::optional<Refusal> CheckGaugeRRSettings(const GaugeRRSettings& settings);
@@ -84,7 +87,8 @@ struct LabelMean {
 struct GaugeRRStudy {
   long long parts = 0, operators = 0, replicates = 0, n = 0;
   std::vector<LabelMean> partMeans, operatorMeans;
-  std::vector<double> cellMeans;  // as GaugeTable::cells
+  std::vector<double> cellMeans;   // as GaugeTable::cells
+  std::vector<double> cellRanges;  // largest minus smallest replicate, as cellMeans
   double mean = 0;
   GaugeRRSettings settings;
   GaugeLimits limits;

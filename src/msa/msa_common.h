@@ -12,6 +12,7 @@ namespace ketu::msa {
 // not set is absent.
 struct GaugeLimits {
   std::optional<double> LSL, USL;
+  bool operator==(const GaugeLimits&) const = default;
 };
 
 // USL - LSL when both limits are there and USL > LSL; a one-sided limit

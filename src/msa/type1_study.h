@@ -14,6 +14,7 @@ namespace ketu::msa {
 struct Type1Settings {
   double K = 20;  // percent of the tolerance the gauge may use, 0 < K <= 100
   double L = 6;   // standard deviations spanned by the study variation, L > 0
+  bool operator==(const Type1Settings&) const = default;
 };
 
 // The refusal of a reference value and settings, or none when they are usable.

@@ -182,6 +182,20 @@ TEST(GaugeRR, UnitsDoNotChangeTheVerdict) {
   EXPECT_EQ(a.ndc, b.ndc);
 }
 
+// The R chart's points: each cell's largest minus smallest replicate, in
+// the cells' order, whatever order the replicates came in.
+TEST(GaugeRR, CellRangesInCellOrder) {
+  GaugeTable table = WithCell(WithCell(Balanced(2, 2, 3), 0, 1, {10.5, 10.1, 10.3}), 1, 0, {7, 7, 7});
+  table.cells[0] = {10.2, 10.0, 10.7};
+  table.cells[3] = {11.0, 12.5, 11.5};
+  const auto s = std::get<GaugeRRStudy>(ComputeGaugeRR(table, {}, {}));
+  ASSERT_EQ(s.cellRanges.size(), 4u);
+  EXPECT_DOUBLE_EQ(s.cellRanges[0], 10.7 - 10.0);
+  EXPECT_DOUBLE_EQ(s.cellRanges[1], 10.5 - 10.1);
+  EXPECT_EQ(s.cellRanges[2], 0.0);
+  EXPECT_DOUBLE_EQ(s.cellRanges[3], 12.5 - 11.0);
+}
+
 TEST(GaugeRR, VerdictBands) {
   EXPECT_EQ(std::nullopt, GaugeVerdictOf(std::nullopt));
   EXPECT_EQ(GaugeVerdict::Acceptable, GaugeVerdictOf(9.99));
